@@ -1,0 +1,51 @@
+# Helpers that turn a folder of sources into a target, so that adding a file
+# never needs an edit of a CMakeLists.txt.
+
+# wr_library(<name> <STATIC|SHARED> <dir> [RECURSE] [LINK libs...])
+# Builds every .cpp under <dir>. A folder without sources yields an INTERFACE
+# library so that the targets above it can already name it.
+function(wr_library name kind dir)
+  cmake_parse_arguments(A "RECURSE" "" "LINK;EXCLUDE" ${ARGN})
+  if(A_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  endif()
+  foreach(ex IN LISTS A_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ex}")
+  endforeach()
+  if(srcs)
+    add_library(${name} ${kind} ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${A_LINK})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${A_LINK})
+  endif()
+endfunction()
+
+# wr_tests(<top> LINK libs...)
+# One GoogleTest program per folder under tests/<top> that holds .cpp files,
+# named test_<path with _>, each test registered with CTest.
+function(wr_tests top)
+  cmake_parse_arguments(A "" "" "LINK" ${ARGN})
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${top}/*.cpp")
+  set(dirs "")
+  foreach(f IN LISTS all)
+    get_filename_component(d "${f}" DIRECTORY)
+    list(APPEND dirs "${d}")
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d IN LISTS dirs)
+    file(GLOB srcs CONFIGURE_DEPENDS "${d}/*.cpp")
+    file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${d}")
+    string(REPLACE "/" "_" tname "test_${rel}")
+    add_executable(${tname} ${srcs})
+    target_include_directories(${tname} PRIVATE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${tname} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main Threads::Threads)
+    target_compile_definitions(${tname} PRIVATE WR_TEST_DATA_DIR="${d}")
+    gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
+  endforeach()
+endfunction()
