@@ -77,7 +77,7 @@ std::string Resolve(std::string_view name) {
         cur /= comp;
     }
     std::string out = cur.string();
-    if (out.empty()) out = absolute ? "/" : ".";
+    if (out.empty()) return std::string(absolute ? "/" : ".");
     if (trailing && out.back() != '/') out.push_back('/');
     return out;
 }
