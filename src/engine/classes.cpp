@@ -1,0 +1,8 @@
+#include "engine/classes.h"
+
+#include "foundation/classes.h"
+
+// Each engine folder adds its own registration function here as it lands.
+void RegisterAllClasses() {
+    RegisterFoundationClasses();
+}

@@ -1,0 +1,7 @@
+#include "foundation/classes.h"
+
+#include "foundation/stream.h"
+
+void RegisterFoundationClasses() {
+    ClassRegistry::Register(StreamableObject::Class);
+}
