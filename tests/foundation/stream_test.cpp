@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/stream.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -158,7 +161,8 @@ TEST(ObstreamTest, CheckedWritesAndAtomicSave) {
     EXPECT_THROW(os.WriteS16Checked(-40000, "x"), XStrmObj);
     EXPECT_THROW(os.WriteName(std::string(256, 'a')), XStrmObj);
     os.WriteName("abc");
-    std::string path = ::testing::TempDir() + "/stream_save.bin";
+    TempDir tmp;
+    std::string path = tmp / "stream_save.bin";
     ASSERT_TRUE(os.SaveTo(path));
     ibstream is = ibstream::FromFile(path);
     EXPECT_EQ(is.ReadName(), "abc");

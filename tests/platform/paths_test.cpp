@@ -4,21 +4,21 @@
 #include <fstream>
 
 #include "platform/paths.h"
+#include "support/tempdir.h"
 
 namespace fs = std::filesystem;
 
 class PathsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) / "paths_test";
-        fs::remove_all(root);
+        root = tmp.path();
         fs::create_directories(root / "sound");
         fs::create_directories(root / "Textures" / "System");
         std::ofstream(root / "sound" / "sound.cfg") << "x";
         std::ofstream(root / "WRovik.ini") << "x";
         std::ofstream(root / "Textures" / "System" / "Wall.IMG") << "x";
     }
-    std::string R(const std::string& rel) { return (root / rel).string(); }
+    TempDir tmp;
     fs::path root;
 };
 
