@@ -1,0 +1,3 @@
+#include "engine/game/clock.h"
+
+int32_t FrameCounter = 0;

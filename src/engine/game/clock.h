@@ -1,0 +1,9 @@
+// The game's clocks as the map objects read them.
+#pragma once
+
+#include <cstdint>
+
+// The renderer's frame counter: raised by one after every drawn frame and set
+// to 0 when a game's run-time state is reset. Walls and rooms compare it with
+// the value they last saw, so their effects run at most once per drawn frame.
+extern int32_t FrameCounter;
