@@ -50,12 +50,13 @@ TEST(MyVectorTest, AddAtDetachAtFind) {
 TEST(IVectorTest, OwnershipModes) {
     {
         IVector<Counted> v(0, 4);
-        for (int i = 0; i < 3; ++i) v.Add(new Counted);
+        Counted* made[3];
+        for (auto*& p : made) v.Add(p = new Counted);
         v.Flush(myShouldDelete::NoDelete);
-        EXPECT_EQ(Counted::alive, 3);  // leaked on purpose by mode 0; clean up
+        EXPECT_EQ(Counted::alive, 3);  // mode 0 deletes nothing
         EXPECT_EQ(v.count, 0u);
+        for (auto* p : made) delete p;
     }
-    Counted::alive = 0;
     {
         IVector<Counted> v(0, 4);
         v.Add(new Counted);
