@@ -1,6 +1,7 @@
 #include "foundation/ini.h"
 
-#include <cerrno>
+#include <strings.h>
+
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -18,13 +19,6 @@ const xmsg ProfileError("Profile ERROR");
 namespace {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
 
 // Matches name against a pattern of '*' (any run) and '?' (any one
 // character) without regard to case. A pattern ending in ".*" also matches
@@ -103,16 +97,16 @@ int ProfileGetInt(const char* file, const char* section, const char* key, int de
 
     int value = def;
     char* end = nullptr;
-    errno = 0;
     long long n = std::strtoll(text, &end, 0);  // the rules of "%i"
     if (end != text) {
         if (n > INT_MAX) n = INT_MAX;
         if (n < INT_MIN) n = INT_MIN;
         value = static_cast<int>(n);
     } else {
-        std::string_view t = text;
-        if (SameNoCase(t, "ON") || SameNoCase(t, "TRUE") || SameNoCase(t, "YES")) value = 1;
-        if (SameNoCase(t, "OFF") || SameNoCase(t, "FALSE") || SameNoCase(t, "NO")) value = 0;
+        for (const char* word : {"ON", "TRUE", "YES"})
+            if (::strcasecmp(text, word) == 0) value = 1;
+        for (const char* word : {"OFF", "FALSE", "NO"})
+            if (::strcasecmp(text, word) == 0) value = 0;
     }
     if (value < min) value = min;
     if (value > max) value = max;

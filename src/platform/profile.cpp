@@ -257,9 +257,10 @@ bool WriteString(const char* file, const char* section, const char* key, const c
 
     std::string& text = d.text;
     std::string_view sec = Trim(section), k = Trim(key);
-    std::string eol = "\r\n";
-    if (std::size_t nl = text.find('\n'); nl != std::string::npos && (nl == 0 || text[nl - 1] != '\r'))
-        eol = "\n";
+    // New lines follow the file's own line ends; a new file gets CRLF.
+    const std::size_t nl = text.find('\n');
+    const bool lf = nl != std::string::npos && (nl == 0 || text[nl - 1] != '\r');
+    const std::string_view eol = lf ? "\n" : "\r\n";
 
     std::vector<Line> lines = SplitLines(text);
     Place p = Find(text, lines, sec, k);
@@ -284,7 +285,7 @@ bool WriteString(const char* file, const char* section, const char* key, const c
         out.append(value);
         out.append(text, l.end, std::string::npos);
     } else {
-        std::string entry = std::string(k) + "=" + value + eol;
+        std::string entry = std::string(k) + "=" + value + std::string(eol);
         std::size_t at;
         if (p.section) {
             const Line& l = lines[p.lastEntry ? *p.lastEntry : *p.section];
