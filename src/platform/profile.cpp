@@ -291,7 +291,7 @@ bool WriteString(const char* file, const char* section, const char* key, const c
             const Line& l = lines[p.lastEntry ? *p.lastEntry : *p.section];
             at = l.next;
             out.append(text, 0, at);
-            if (l.next == l.end) out.append(eol);  // the line ended the file without a break
+            if (text[at - 1] != '\n') out.append(eol);  // the line ended the file without a break
         } else {
             at = text.size();
             out.append(text);

@@ -147,6 +147,7 @@ TEST(Profile, WriteKeepsEverythingElse) {
          "[A]\r\nx=1\r\nk=v\r\n\r\n; next\r\n[B]\r\ny=2\r\n"},
         {"new key in empty section", "[A]\n[B]\ny=2\n", "A", "k", "v", "[A]\nk=v\n[B]\ny=2\n"},
         {"new key at end without break", "[A]\nx=1", "A", "k", "v", "[A]\nx=1\nk=v\n"},
+        {"new key after a last line ending in CR", "[A]\nx=1\r", "A", "k", "v", "[A]\nx=1\r\nk=v\n"},
         {"new section", "[A]\nx=1\n", "New", "k", "v", "[A]\nx=1\n[New]\nk=v\n"},
         {"new section after unterminated line", "[A]\r\nx=1", "B", "k", "v", "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
         {"empty file", "", "S", "k", "v", "[S]\r\nk=v\r\n"},
