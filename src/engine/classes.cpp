@@ -1,8 +1,10 @@
 #include "engine/classes.h"
 
+#include "engine/pictures/classes.h"
 #include "foundation/classes.h"
 
 // Each engine folder adds its own registration function here as it lands.
 void RegisterAllClasses() {
     RegisterFoundationClasses();
+    RegisterPictureClasses();
 }

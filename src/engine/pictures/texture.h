@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -73,8 +74,15 @@ public:
     virtual void Unlink() {}
     // Whether this picture draws through the given one.
     virtual bool Uses(const Texture* /*picture*/) const { return false; }
+    // The picture list is about to delete the given picture: drop every
+    // pointer to it (references lose their target, sequences the frame).
+    virtual void Forget(const Texture* /*picture*/) {}
 
     bool IsOpaque() const { return flags & Opaque; }
+    // The program-wide defaults are marked so that no picture list ever
+    // deletes them, wherever they stand in it.
+    bool IsProgramWide() const { return programWide_; }
+    void SetProgramWide(bool on) { programWide_ = on; }
 
     // Calls draw entry i (0..7).
     void Draw(int i, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) const {
@@ -86,11 +94,25 @@ public:
     uint8_t flags;
 
 protected:
+    bool programWide_ = false;
+
     Texture(const TextureDrawTable* table, uint8_t f) : drawTable(table), flags(f) {}
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 };
 
-// Largest picture the readers accept: sides up to 32768, at most this many
-// pixel bytes (beyond any picture the game can show).
+// Reads one picture record (any picture class); another class raises
+// XStrmObj reason 0 and is freed first. The typed reads of each class are the
+// operator>> (ibstream&, T*&) of stream.h.
+std::unique_ptr<Texture> ReadTexture(ibstream& is);
+
+// The body of the pictures stored as u16 width, u16 height, then width *
+// height pixels (PixMap, Sprite). Reading is all or nothing: the outputs change
+// only once the whole body is read; sizes over MaxPicturePixels are an error.
+void ReadPixels(ibstream& is, const char* what, int32_t& width, int32_t& height, std::unique_ptr<uint8_t[]>& pixels);
+// Missing pixels are written as colour 0; sides over 65535 raise XStrmObj.
+void WritePixels(obstream& os, int32_t width, int32_t height, const uint8_t* pixels);
+
+// Largest picture the readers accept, in pixel bytes (far beyond any picture
+// the game shows); larger sizes in a file are an error, not an allocation.
 inline constexpr uint32_t MaxPicturePixels = 16u * 1024u * 1024u;

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/pictures/texture.h"
 #include "engine/pictures/txname.h"
@@ -100,6 +102,26 @@ obstream& operator<<(obstream& os, const TextureFile& tf);
 // GameMap::SelectSubMap; the pictures link their references and frames
 // against it. None when no map is current.
 extern TextureFile* CurrentTextures;
+
+// Publishes a picture list as current for the life of the guard and puts the
+// previous one back.
+class CurrentTexturesScope {
+public:
+    explicit CurrentTexturesScope(TextureFile* tf) : old_(CurrentTextures) { CurrentTextures = tf; }
+    ~CurrentTexturesScope() { CurrentTextures = old_; }
+    CurrentTexturesScope(const CurrentTexturesScope&) = delete;
+    CurrentTexturesScope& operator=(const CurrentTexturesScope&) = delete;
+
+private:
+    TextureFile* old_;
+};
+
+// The frames of a sequence: TextureFile::Get of the first n names in the
+// current list. Empty when no list is current. A sequence without frames or
+// one that comes back as its own frame is rejected (RejectSequence).
+std::vector<Texture*> LinkFrameNames(const Texture& seq, const TxNameFile& names, uint32_t n);
+// Raises XStrmObj reason 5 "Bad picture sequence <its name>: <why>".
+[[noreturn]] void RejectSequence(const Texture& seq, const std::string& why);
 
 // True when the name has the form "Poly %i.ply" (scanf rules for %i); the
 // colour is the number's low 8 bits.

@@ -47,8 +47,8 @@ public:
 
     // Replaces the list with the record's names. All or nothing.
     void Read(ibstream& is);
-    // More than 65535 names raises XStrmObj.
-    void Write(obstream& os) const;
+    // The names from index first on. More than 65535 raises XStrmObj.
+    void Write(obstream& os, uint32_t first = 0) const;
     // Empties the list.
     void Clear();
     // Swaps contents with another list.

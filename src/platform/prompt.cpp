@@ -1,0 +1,29 @@
+#include "platform/prompt.h"
+
+namespace {
+Prompter* g_prompter = nullptr;
+int g_heldOff = 0;
+}  // namespace
+
+PromptAnswer SilentAnswer(PromptButtons buttons) {
+    switch (buttons) {
+    case PromptButtons::Ok: return PromptAnswer::Ok;
+    case PromptButtons::YesNo: return PromptAnswer::No;
+    case PromptButtons::OkCancel:
+    case PromptButtons::YesNoCancel: return PromptAnswer::Cancel;
+    }
+    return PromptAnswer::Cancel;
+}
+
+void SetPrompter(Prompter* prompter) { g_prompter = prompter; }
+Prompter* CurrentPrompter() { return g_prompter; }
+
+PromptAnswer ShowPrompt(const std::string& text, const std::string& caption, PromptButtons buttons,
+                        PromptIcon icon) {
+    if (!g_prompter || g_heldOff > 0) return SilentAnswer(buttons);
+    return g_prompter->Ask(PromptRequest{text, caption, buttons, icon});
+}
+
+NoModalPrompts::NoModalPrompts() { ++g_heldOff; }
+NoModalPrompts::~NoModalPrompts() { --g_heldOff; }
+bool ModalPromptsAllowed() { return g_heldOff == 0; }
