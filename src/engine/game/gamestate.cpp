@@ -1,0 +1,15 @@
+#include "engine/game/gamestate.h"
+
+int32_t GameMode = 0;
+int32_t GameAbort = 0;
+int32_t MissionDone = 0;
+int32_t DamageOn = 1;
+int32_t WalkThrough = 0;
+
+void ResetGameState() {
+    GameMode = 0;
+    GameAbort = 0;
+    MissionDone = 0;
+    DamageOn = 1;
+    WalkThrough = 0;
+}

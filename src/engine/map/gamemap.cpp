@@ -1,0 +1,154 @@
+#include "engine/map/gamemap.h"
+
+#include "engine/map/current.h"
+#include "engine/objects/player.h"
+#include "engine/pictures/txfile.h"
+
+StreamableClass GameMap::Class("GameMap", nullptr, 1);
+
+std::string MusicFileName = "music\\default.mus";
+
+GameMap::GameMap() : pictures_(std::make_unique<TextureFile>()), startPlayer_(std::make_unique<Player>()) {
+    CurrentMap = this;
+    CurrentHooks = &hooks;
+    CurrentTextures = pictures_.get();
+    CurrentPlayer = startPlayer_.get();
+    SelectSubMap(-1);
+}
+
+GameMap::~GameMap() {
+    if (CurrentMap == this) CurrentMap = nullptr;
+    if (CurrentHooks == &hooks) CurrentHooks = nullptr;
+    if (CurrentTextures == pictures_.get()) CurrentTextures = nullptr;
+    if (CurrentPlayer == startPlayer_.get()) CurrentPlayer = nullptr;
+    for (SubMap& s : subMaps_) {
+        if (CurrentRooms == &s.rooms) CurrentRooms = nullptr;
+        if (CurrentWalls == &s.walls) CurrentWalls = nullptr;
+        if (CurrentBSPTree == &s.tree) CurrentBSPTree = nullptr;
+        if (CurrentThings == &s.things) CurrentThings = nullptr;
+        if (CurrentBlockMap == &s.blockMap) CurrentBlockMap = nullptr;
+        if (CurrentSndMaps == &s.sndMaps) CurrentSndMaps = nullptr;
+    }
+}
+
+bool GameMap::IsEmpty() const {
+    for (int32_t i = 0; i < count_; ++i)
+        if (!subMaps_[i].IsEmpty()) return false;
+    return true;
+}
+
+bool GameMap::IsModified() const {
+    for (int32_t i = 0; i < count_; ++i)
+        if (subMaps_[i].IsModified()) return true;
+    return false;
+}
+
+bool GameMap::IsReady() const {
+    for (int32_t i = 0; i < count_; ++i)
+        if (!subMaps_[i].IsReady()) return false;
+    return true;
+}
+
+int32_t GameMap::AddSubMap() {
+    if (count_ >= MaxSubMaps) return -1;
+    subMaps_[count_].Clear();
+    SelectSubMap(-1);
+    return count_++;
+}
+
+void GameMap::SetCurrentIndex(int32_t n) {
+    if (n >= 0 && n < count_) currentIndex_ = n;
+}
+
+void GameMap::SelectSubMap(int32_t n) {
+    if (n < 0 || n >= count_) n = currentIndex_;
+    currentSubMap_ = &subMaps_[n];
+    currentSubMap_->MakeCurrent();
+}
+
+void GameMap::SelectBlockMap(int32_t n) {
+    if (n < 0 || n >= count_) n = currentIndex_;
+    CurrentBlockMap = &subMaps_[n].blockMap;
+}
+
+void GameMap::MakeCurrent(int32_t n) {
+    CurrentMap = this;
+    CurrentHooks = &hooks;
+    CurrentTextures = pictures_.get();
+    startPlayer_->UpdateCamera();
+    SelectSubMap(n);
+}
+
+int32_t GameMap::IndexOf(const SubMap* s) const {
+    for (int32_t i = 0; i < MaxSubMaps; ++i)
+        if (&subMaps_[i] == s) return i;
+    return -1;
+}
+
+void GameMap::Clear() {
+    SelectionGuard keep(*this);
+    pictures_->Reset();
+    hooks.count = 0;
+    startPlayer_->Init();
+    for (int32_t i = 0; i < count_; ++i) subMaps_[i].Clear();
+}
+
+void GameMap::StartGame() {
+    SelectionGuard keep(*this);
+    for (int32_t i = 0; i < count_; ++i) subMaps_[i].StartGame(i);
+}
+
+void GameMap::StopGame() {
+    SelectionGuard keep(*this);
+    for (int32_t i = 0; i < count_; ++i) subMaps_[i].StopGame();
+}
+
+void GameMap::Broadcast(uint32_t message, MsgParam1 p1, MsgParam2 p2) {
+    SelectionGuard keep(*this);
+    for (int32_t i = 0; i < count_; ++i) subMaps_[i].Broadcast(message, p1, p2);
+}
+
+void GameMap::Link() {
+    SelectionGuard keep(*this);
+    pictures_->Link();
+    for (int32_t i = 0; i < count_; ++i) subMaps_[i].Link();
+    startPlayer_->Link();
+    hooks.Link(*this);
+}
+
+void GameMap::Unlink() {
+    MakeCurrent(-1);
+    SelectionGuard keep(*this);
+    pictures_->Unlink();
+    for (int32_t i = 0; i < count_; ++i) subMaps_[i].Unlink();
+    startPlayer_->Unlink();
+}
+
+bool GameMap::SetSubMapCount(int32_t n) {
+    if (n < 1 || n > MaxSubMaps) return false;
+    for (int32_t i = n; i < MaxSubMaps; ++i) subMaps_[i].Clear();
+    count_ = n;
+    if (currentIndex_ >= n) currentIndex_ = 0;
+    SelectSubMap(-1);
+    return true;
+}
+
+SelectionGuard::SelectionGuard(GameMap& map)
+    : map_(map),
+      subMap_(map.currentSubMap_),
+      rooms_(CurrentRooms),
+      walls_(CurrentWalls),
+      tree_(CurrentBSPTree),
+      things_(CurrentThings),
+      blockMap_(CurrentBlockMap),
+      sndMaps_(CurrentSndMaps) {}
+
+SelectionGuard::~SelectionGuard() {
+    map_.currentSubMap_ = subMap_;
+    CurrentRooms = rooms_;
+    CurrentWalls = walls_;
+    CurrentBSPTree = tree_;
+    CurrentThings = things_;
+    CurrentBlockMap = blockMap_;
+    CurrentSndMaps = sndMaps_;
+}
