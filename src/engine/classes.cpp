@@ -1,5 +1,6 @@
 #include "engine/classes.h"
 
+#include "engine/map/classes.h"
 #include "engine/pictures/classes.h"
 #include "foundation/classes.h"
 
@@ -7,4 +8,5 @@
 void RegisterAllClasses() {
     RegisterFoundationClasses();
     RegisterPictureClasses();
+    RegisterMapClasses();
 }
