@@ -44,6 +44,7 @@ void TxNameFile::Read(ibstream& is) {
 
 void TxNameFile::Write(obstream& os, uint32_t first) const {
     uint32_t n = count > first ? count - first : 0;
+    WriteFrame(os, Class);
     os.WriteU16Checked(n, "TxNameFile count");
     for (uint32_t i = first; i < count; ++i) data[i].Write(os);
 }
