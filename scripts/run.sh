@@ -3,10 +3,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWR_TESTS=OFF -DWR_BENCH=OFF
-cmake --build build -j"$(nproc)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+targets=()
+for t in WRovik datakit install; do
+  cmake --build build --target help | grep -q "^$t:" && targets+=("$t")
+done
+if [ ${#targets[@]} -eq 0 ]; then
+  cmake --build build -j"$(nproc)"
+else
+  cmake --build build -j"$(nproc)" --target "${targets[@]}"
+fi
 if [ ! -x build/tools/datakit ] || [ ! -x build/src/WRovik ]; then
-  echo "Built what exists so far. The editor WRovik and the data set tool are not built yet, so there is nothing to start."
+  echo "Built the libraries that exist so far. The editor WRovik and the data set tool datakit are not built yet, so there is nothing to start."
   exit 0
 fi
 build/tools/datakit data
