@@ -346,6 +346,7 @@ TEST_F(HookTest, BadHookListsAreRefusedAndLeaveTheListAsItWas) {
 }
 
 TEST_F(HookTest, HookCountThatDoesNotFitIsNotWritten) {
+    map->hooks.delta = 8192;
     for (int i = 0; i < 32768; ++i) AddHook(*map, nullptr, 0, nullptr, 0, 0);
     obstream os;
     EXPECT_THROW(os << map->hooks, XStrmObj);
