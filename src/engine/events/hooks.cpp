@@ -56,6 +56,7 @@ void EventHook::Read(ibstream& is, uint8_t version) {
     targetRef = is.ReadU32();
     event = is.ReadU32();
     source = target = nullptr;
+    refsPending = true;
     if (version == 0) {
         event &= 0xFFFF;
         if (event == 2) event = 1;
@@ -73,6 +74,8 @@ void EventHook::Write(obstream& os, const GameMap& map) const {
 }
 
 void EventHook::Link(GameMap& map) {
+    if (!refsPending) return;
+    refsPending = false;
     source = ObjectOf(sourceRef, sourceSubMap, map);
     target = ObjectOf(targetRef, targetSubMap, map);
 }

@@ -35,9 +35,10 @@ struct EventHook {
     uint32_t parameter = 0;  // first parameter of the command (CmdLight: the change)
     uint32_t sourceSubMap = 0;
     uint32_t targetSubMap = 0;
-    // The references read from a file, until EventHook::Link.
+    // The references read from a file; EventHook::Link resolves them once.
     uint32_t sourceRef = 0;
     uint32_t targetRef = 0;
+    bool refsPending = false;
 
     // The body: source and target references, event, and from version 1 the
     // parameter. A version-0 event keeps its low 16 bits, with 2 read as 1.
@@ -46,9 +47,10 @@ struct EventHook {
     // its stored sub-map of map. A null end, an object of another kind or one
     // that its list lacks is written with index 65535.
     void Write(obstream& os, const GameMap& map) const;
-    // The references become objects of map: element [index] of the sub-map's
-    // rooms, walls or things. An unknown kind, a sub-map not in use or an
-    // index past the list gives none.
+    // When references are pending (read and not yet linked), they become
+    // objects of map: element [index] of the sub-map's rooms, walls or things.
+    // An unknown kind, a sub-map not in use or an index past the list gives
+    // none. A hook made in memory, or one already linked, is left as it is.
     void Link(GameMap& map);
 
     // Hooks are compared by nothing: searching a list by value finds none.

@@ -292,6 +292,7 @@ TEST_F(HookTest, ReferencesThatNameNothingLinkToNull) {
         EventHook h;
         h.sourceRef = ref;
         h.targetRef = HookReference(HookKindWall, 1, 0);
+        h.refsPending = true;
         h.Link(*map);
         EXPECT_EQ(h.source, nullptr);
         EXPECT_EQ(h.target, map->SubMapAt(1).walls[0]);

@@ -364,14 +364,22 @@ TEST_F(GameMapTest, LinkOrderIsPicturesSubMapsPlayerHooks) {
     EventHook h;
     h.sourceRef = HookReference(HookKindThing, 0, 0);
     h.targetRef = HookReference(HookKindRoom, 1, 0);
+    h.refsPending = true;
     map.hooks.Add(h);
+    EventHook made;  // made in memory: linking leaves it alone
+    made.source = map.SubMapAt(1).rooms[0];
+    map.hooks.Add(made);
     map.SelectSubMap(1);
 
     map.Link();
     EXPECT_EQ(fakes::Links(), (std::vector<std::string>{"r0", "w0", "t0", "r1"}));
     EXPECT_EQ(map.hooks[0].source, map.SubMapAt(0).things[0]);
     EXPECT_EQ(map.hooks[0].target, map.SubMapAt(1).rooms[0]);
+    EXPECT_EQ(map.hooks[1].source, map.SubMapAt(1).rooms[0]);
     EXPECT_EQ(CurrentRooms, &map.SubMapAt(1).rooms);
+    map.SubMapAt(0).things.DetachAt(0, myShouldDelete::Delete);
+    map.Link();  // a second link changes no hook
+    EXPECT_EQ(map.hooks[0].target, map.SubMapAt(1).rooms[0]);
 }
 
 class Unlinker : public fakes::FakeRoom {
