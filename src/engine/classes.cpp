@@ -1,6 +1,7 @@
 #include "engine/classes.h"
 
 #include "engine/map/classes.h"
+#include "engine/objects/classes.h"
 #include "engine/pictures/classes.h"
 #include "foundation/classes.h"
 
@@ -9,4 +10,5 @@ void RegisterAllClasses() {
     RegisterFoundationClasses();
     RegisterPictureClasses();
     RegisterMapClasses();
+    RegisterObjectClasses();
 }

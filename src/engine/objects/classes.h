@@ -1,0 +1,4 @@
+// Registration of the map objects' persistent classes.
+#pragma once
+
+void RegisterObjectClasses();

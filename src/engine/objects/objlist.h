@@ -1,0 +1,86 @@
+// The owning lists of a sub-map's walls and rooms (and their shared stream
+// form): u16 class id of the list, u8 version (ignored), u16 count, then count
+// registry objects of the element class or a class derived from it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/objects/gameobj.h"
+#include "foundation/stream.h"
+#include "foundation/vector.h"
+
+class MapDraw;
+class Texture;
+
+template <class T>
+class GameObjList : public IVector<T> {
+public:
+    GameObjList() : IVector<T>(0, 10) {}
+
+    // Replaces the list's objects by those of the record; on a bad record the
+    // list is left as it was.
+    void LoadList(ibstream& is, const StreamableClass& cls) {
+        ibstream::Reading r(is, cls.name);
+        ReadFrame(is, cls);
+        const uint16_t n = is.ReadU16();
+        IVector<T> read(0, 10);
+        for (uint16_t i = 0; i < n; ++i) read.Add(ReadTyped<T>(is).release());
+        this->Flush(myShouldDelete::DefDelete);
+        for (T* o : read) this->Add(o);
+        read.Flush(myShouldDelete::NoDelete);
+    }
+
+    void SaveList(obstream& os, const StreamableClass& cls) {
+        WriteFrame(os, cls);
+        os.WriteU16Checked(this->Count(), cls.name);
+        for (T* o : *this) WriteObject(os, *o);
+    }
+
+    // Each in index order; the count is read anew at every step.
+    template <class F>
+    void ForEach(F f) {
+        for (uint32_t i = 0; i < this->Count(); ++i) f(*(*this)[i]);
+    }
+
+    void LinkAll() {
+        ForEach([](T& o) { o.Link(); });
+    }
+    void UnlinkAll() {
+        ForEach([](T& o) { o.Unlink(); });
+    }
+    void SendToAll(uint32_t message, int32_t p1, int32_t p2) {
+        ForEach([&](T& o) { GameObj::SendMessage(&o, message, p1, p2); });
+    }
+    bool Uses(const Texture* resource) const {
+        for (const T* o : *this)
+            if (o->Uses(resource)) return true;
+        return false;
+    }
+    void DrawInMap(MapDraw& dc, int mode) {
+        ForEach([&](T& o) { o.DrawInMap(dc, mode); });
+    }
+};
+
+// Effect chains: singly linked through `next`, owned by their wall or room.
+template <class E>
+uint32_t ChainCount(const E* e) {
+    uint32_t n = 0;
+    for (; e; e = e->next) ++n;
+    return n;
+}
+
+template <class E>
+void ChainAppend(E*& head, E* effect) {
+    E** p = &head;
+    while (*p) p = &(*p)->next;
+    *p = effect;
+}
+
+template <class E>
+void ChainDelete(E*& head) {
+    while (head) {
+        E* n = head->next;
+        delete head;
+        head = n;
+    }
+}

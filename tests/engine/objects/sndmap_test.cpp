@@ -1,0 +1,111 @@
+// Sound maps built from rooms and walls, and their alerts.
+#include "objworld.h"
+
+namespace {
+
+using SoundMaps = ObjWorld;
+
+uint32_t Word(const Room* r) { return r->sndMap ? r->sndMap->bits.at(0) : 0xDEADu; }
+
+TEST_F(SoundMaps, OpenRoomsShareOneMap) {
+    Room* a = AddRoom();
+    Room* b = AddRoom();
+    Room* c = AddRoom();
+    AddWall(a, b);
+    AddWall(c, b);
+    AddWall(a, nullptr);  // one-sided walls carry nothing
+    BuildSndMap::Build();
+    ASSERT_EQ(sndMaps.Count(), 1u);
+    EXPECT_EQ(a->sndMap, sndMaps[0]);
+    EXPECT_EQ(c->sndMap, sndMaps[0]);
+    EXPECT_EQ(Word(a), 0b111u);
+    EXPECT_EQ(sndMaps[0]->bitCount, 3);
+}
+
+TEST_F(SoundMaps, BlockingWallSplitsUnlessAnotherPathJoins) {
+    Room* a = AddRoom();
+    Room* b = AddRoom();
+    Room* c = AddRoom();
+    AddWall(a, b, Wall::BlockSound);
+    BuildSndMap::Build();
+    EXPECT_EQ(Word(a), 0b001u);
+    EXPECT_EQ(Word(b), 0b010u);
+    EXPECT_EQ(Word(c), 0b100u);
+    EXPECT_EQ(sndMaps.Count(), 3u);
+
+    AddWall(a, c);
+    AddWall(c, b);
+    BuildSndMap::Build();
+    EXPECT_EQ(sndMaps.Count(), 1u);
+    EXPECT_EQ(Word(b), 0b111u);
+}
+
+TEST_F(SoundMaps, ClosedDoorStopsNoiseButIsHeardFrom) {
+    Room* a = AddRoom();
+    Room* door = AddRoom(64, 64);
+    Room* c = AddRoom();
+    AddWall(a, door);
+    AddWall(door, c);
+    BuildSndMap::Build();
+    EXPECT_EQ(Word(a), 0b001u);
+    EXPECT_EQ(Word(door), 0b111u);
+    EXPECT_EQ(Word(c), 0b100u);
+    // Order of first use: a's map, the door's, c's.
+    EXPECT_EQ(sndMaps.IndexOf(c->sndMap), 2);
+}
+
+TEST_F(SoundMaps, RebuildReplacesAndDroppingClearsTheRooms) {
+    Room* a = AddRoom();
+    BuildSndMap::Build();
+    BuildSndMap::Build();
+    EXPECT_EQ(sndMaps.Count(), 1u);
+    EXPECT_EQ(a->sndMap, sndMaps[0]);
+    sndMaps.Flush();
+    EXPECT_EQ(a->sndMap, nullptr);
+}
+
+TEST_F(SoundMaps, LinkedRoomsAreClearedWhenTheMapsAreDropped) {
+    sndMaps.Add(new SndMap(1, 0));
+    Rec rec;
+    rec.frame("Room", 2).u32(0).u16(0).u16(0).u16(0).u16(0).u16(128).u16(0).u16(0).u16(0).u8(0);
+    ibstream is(rec.bytes());
+    rooms.Add(ReadTyped<Room>(is).release());
+    rooms[0]->Link();
+    EXPECT_EQ(rooms[0]->sndMap, sndMaps[0]);
+    sndMaps.Flush();
+    EXPECT_EQ(rooms[0]->sndMap, nullptr);
+}
+
+TEST_F(SoundMaps, BitsAndEquality) {
+    Room* a = AddRoom();
+    SndMap m(40, 0);
+    Room stranger;
+    m.SetBit(&stranger);  // not in the list: nothing
+    EXPECT_EQ(m.bits, (std::vector<uint32_t>{0, 0}));
+    m.SetBit(a);
+    m.SetBitAt(39);
+    m.SetBitAt(40);  // past the count
+    EXPECT_EQ(m.bits, (std::vector<uint32_t>{1, 0x80}));
+
+    SndMap same(40, 0), otherSub(40, 1), shorter(33, 0);
+    same.bits = m.bits;
+    otherSub.bits = m.bits;
+    shorter.bits = m.bits;
+    EXPECT_TRUE(m.Equals(&same));
+    EXPECT_FALSE(m.Equals(&otherSub));
+    EXPECT_FALSE(m.Equals(&shorter));
+    EXPECT_FALSE(m.Equals(nullptr));
+}
+
+TEST_F(SoundMaps, AlertIsBoundedByTheRoomsThereAre) {
+    Room* a = AddRoom();
+    SndMap m(64, 0);
+    m.bits = {0xFFFFFFFFu, 0xFFFFFFFFu};  // more bits than rooms
+    m.Alert();
+    EXPECT_EQ(a->flags & Room::Alerted, Room::Alerted);
+    a->flags = 0;
+    m.Alert();  // once per game
+    EXPECT_EQ(a->flags, 0u);
+}
+
+}  // namespace
