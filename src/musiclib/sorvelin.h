@@ -33,6 +33,7 @@ class Service;
 struct MusicEvent {
     uint32_t delay;    // ms since the previous event, before the multiplier
     uint32_t message;  // status | data1 << 8 | data2 << 16
+    bool operator==(const MusicEvent&) const = default;
 };
 static_assert(sizeof(MusicEvent) == 8);
 
