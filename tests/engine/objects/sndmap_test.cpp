@@ -1,6 +1,9 @@
 // Sound maps built from rooms and walls, and their alerts.
 #include "objworld.h"
 
+#include "engine/map/gamemap.h"
+#include "engine/map/submap.h"
+
 namespace {
 
 using SoundMaps = ObjWorld;
@@ -106,6 +109,50 @@ TEST_F(SoundMaps, AlertIsBoundedByTheRoomsThereAre) {
     a->flags = 0;
     m.Alert();  // once per game
     EXPECT_EQ(a->flags, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// With the real map: sound maps carry their sub-map, alert that sub-map's
+// rooms from wherever the noise is made, and go when the sub-map's geometry
+// changes.
+class SoundMapsInAMap : public ::testing::Test {
+protected:
+    SoundMapsInAMap() {
+        RegisterAllClasses();
+        ResetGameState();
+        GameMode = 1;
+    }
+    ~SoundMapsInAMap() override { ResetGameState(); }
+};
+
+TEST_F(SoundMapsInAMap, BuiltForTheSelectedSubMapAndDroppedWithItsGeometry) {
+    GameMap map;
+    map.AddSubMap();
+    map.SelectSubMap(1);
+    Room* a = new Room();
+    Room* b = new Room();
+    a->AddToMap();
+    b->AddToMap();
+    StdWall* w = new StdWall();
+    w->front = a;
+    w->back = b;
+    w->AddToMap();
+    BuildSndMap::Build();
+    ASSERT_NE(a->sndMap, nullptr);
+    EXPECT_EQ(a->sndMap->subMapIndex, 1);
+
+    // A noise made while another sub-map is selected alerts sub-map 1's rooms.
+    map.SelectSubMap(0);
+    a->MakeNoise();
+    EXPECT_EQ(b->flags & Room::Alerted, Room::Alerted);
+
+    map.SubMapAt(1).SetCompiled(false);
+    EXPECT_EQ(a->sndMap, nullptr);
+    EXPECT_EQ(b->sndMap, nullptr);
+    EXPECT_EQ(map.SubMapAt(1).sndMaps.Count(), 0u);
 }
 
 }  // namespace
