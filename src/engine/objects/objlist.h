@@ -15,11 +15,13 @@ class Texture;
 template <class T>
 class GameObjList : public IVector<T> {
 public:
-    GameObjList() : IVector<T>(0, 10) {}
+    // cls: the list's own registration record, whose id frames the list.
+    explicit GameObjList(const StreamableClass& cls) : IVector<T>(0, 10), cls_(cls) {}
 
     // Replaces the list's objects by those of the record; on a bad record the
     // list is left as it was.
-    void LoadList(ibstream& is, const StreamableClass& cls) {
+    void Load(ibstream& is) {
+        const StreamableClass& cls = cls_;
         ibstream::Reading r(is, cls.name);
         ReadFrame(is, cls);
         const uint16_t n = is.ReadU16();
@@ -30,9 +32,9 @@ public:
         read.Flush(myShouldDelete::NoDelete);
     }
 
-    void SaveList(obstream& os, const StreamableClass& cls) {
-        WriteFrame(os, cls);
-        os.WriteU16Checked(this->Count(), cls.name);
+    void Save(obstream& os) {
+        WriteFrame(os, cls_);
+        os.WriteU16Checked(this->Count(), cls_.name);
         for (T* o : *this) WriteObject(os, *o);
     }
 
@@ -59,6 +61,9 @@ public:
     void DrawInMap(MapDraw& dc, int mode) {
         ForEach([&](T& o) { o.DrawInMap(dc, mode); });
     }
+
+private:
+    const StreamableClass& cls_;
 };
 
 // Effect chains: singly linked through `next`, owned by their wall or room.

@@ -107,7 +107,6 @@ class RoomFile : public GameObjList<Room> {
 public:
     static StreamableClass Class;
 
-    void Load(ibstream& is) { LoadList(is, Class); }
-    void Save(obstream& os) { SaveList(os, Class); }
+    RoomFile() : GameObjList<Room>(Class) {}
     void StartGame();
 };

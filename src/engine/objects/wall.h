@@ -131,7 +131,6 @@ class WallFile : public GameObjList<Wall> {
 public:
     static StreamableClass Class;
 
-    void Load(ibstream& is) { LoadList(is, Class); }
-    void Save(obstream& os) { SaveList(os, Class); }
+    WallFile() : GameObjList<Wall>(Class) {}
     void PrepareAll();
 };
