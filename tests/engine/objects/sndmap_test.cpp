@@ -4,6 +4,9 @@
 #include "engine/map/gamemap.h"
 #include "engine/map/submap.h"
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 using SoundMaps = ObjWorld;
@@ -153,6 +156,56 @@ TEST_F(SoundMapsInAMap, BuiltForTheSelectedSubMapAndDroppedWithItsGeometry) {
     EXPECT_EQ(a->sndMap, nullptr);
     EXPECT_EQ(b->sndMap, nullptr);
     EXPECT_EQ(map.SubMapAt(1).sndMaps.Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The builder against the flood as described, on random small sub-maps.
+TEST_F(SoundMaps, BuilderMatchesALiteralFloodOnRandomSubMaps) {
+    std::mt19937 rng(77);
+    for (int round = 0; round < 150; ++round) {
+        walls.Flush();
+        rooms.Flush();
+        const int n = 1 + static_cast<int>(rng() % 12);
+        for (int i = 0; i < n; ++i) rng() % 4 ? AddRoom(0, 64) : AddRoom(32, 32);
+        const int m = static_cast<int>(rng() % 20);
+        for (int i = 0; i < m; ++i) {
+            Room* f = rng() % 5 ? rooms[rng() % n] : nullptr;
+            Room* b = rng() % 5 ? rooms[rng() % n] : nullptr;
+            AddWall(f, b, rng() % 4 ? 0u : uint32_t(Wall::BlockSound));
+        }
+        BuildSndMap::Build();
+
+        std::vector<std::vector<uint32_t>> expectedMaps;
+        for (int r = 0; r < n; ++r) {
+            std::vector<Room*> toVisit, visited;
+            Room* current = rooms[r];
+            auto has = [](const std::vector<Room*>& v, Room* x) { return std::find(v.begin(), v.end(), x) != v.end(); };
+            for (;;) {
+                if (!has(visited, current)) visited.push_back(current);
+                for (Wall* w : walls) {
+                    Room* f = w->GetRoom(Wall::FrontSide);
+                    Room* b = w->GetRoom(Wall::BackSide);
+                    if ((w->flags & Wall::BlockSound) || !f || !b) continue;
+                    if (f == current && b->floorHeight < b->ceilingHeight && !has(toVisit, b)) toVisit.push_back(b);
+                    if (b == current && f->floorHeight < f->ceilingHeight && !has(toVisit, f)) toVisit.push_back(f);
+                }
+                std::erase_if(toVisit, [&](Room* x) { return has(visited, x); });
+                if (toVisit.empty()) break;
+                current = toVisit.front();
+                toVisit.erase(toVisit.begin());
+            }
+            std::vector<uint32_t> bits(1, 0);
+            for (Room* v : visited) bits[0] |= 1u << rooms.Find(v);
+            if (std::find(expectedMaps.begin(), expectedMaps.end(), bits) == expectedMaps.end()) expectedMaps.push_back(bits);
+            ASSERT_NE(rooms[r]->sndMap, nullptr);
+            ASSERT_EQ(rooms[r]->sndMap->bits, bits) << "round " << round << " room " << r;
+        }
+        ASSERT_EQ(sndMaps.Count(), expectedMaps.size()) << "round " << round;
+        for (uint32_t i = 0; i < sndMaps.Count(); ++i) ASSERT_EQ(sndMaps[i]->bits, expectedMaps[i]) << "round " << round;
+    }
 }
 
 }  // namespace
