@@ -15,13 +15,11 @@ class Texture;
 template <class T>
 class GameObjList : public IVector<T> {
 public:
-    // cls: the list's own registration record, whose id frames the list.
-    explicit GameObjList(const StreamableClass& cls) : IVector<T>(0, 10), cls_(cls) {}
+    GameObjList() : IVector<T>(0, 10) {}
 
     // Replaces the list's objects by those of the record; on a bad record the
     // list is left as it was.
-    void Load(ibstream& is) {
-        const StreamableClass& cls = cls_;
+    void LoadList(ibstream& is, const StreamableClass& cls) {
         ibstream::Reading r(is, cls.name);
         ReadFrame(is, cls);
         const uint16_t n = is.ReadU16();
@@ -32,9 +30,9 @@ public:
         read.Flush(myShouldDelete::NoDelete);
     }
 
-    void Save(obstream& os) {
-        WriteFrame(os, cls_);
-        os.WriteU16Checked(this->Count(), cls_.name);
+    void SaveList(obstream& os, const StreamableClass& cls) {
+        WriteFrame(os, cls);
+        os.WriteU16Checked(this->Count(), cls.name);
         for (T* o : *this) WriteObject(os, *o);
     }
 
@@ -61,9 +59,6 @@ public:
     void DrawInMap(MapDraw& dc, int mode) {
         ForEach([&](T& o) { o.DrawInMap(dc, mode); });
     }
-
-private:
-    const StreamableClass& cls_;
 };
 
 // Effect chains: singly linked through `next`, owned by their wall or room.

@@ -107,6 +107,7 @@ class RoomFile : public GameObjList<Room> {
 public:
     static StreamableClass Class;
 
-    RoomFile() : GameObjList<Room>(Class) {}
+    void Load(ibstream& is) { LoadList(is, Class); }
+    void Save(obstream& os) { SaveList(os, Class); }
     void StartGame();
 };

@@ -131,6 +131,7 @@ class WallFile : public GameObjList<Wall> {
 public:
     static StreamableClass Class;
 
-    WallFile() : GameObjList<Wall>(Class) {}
+    void Load(ibstream& is) { LoadList(is, Class); }
+    void Save(obstream& os) { SaveList(os, Class); }
     void PrepareAll();
 };
