@@ -1,0 +1,123 @@
+// The cost of music: the timer thread playing a dense song (2000 events a
+// second) against the recording MIDI device, as CPU time per second of
+// playback; and the MIDI-to-.mus conversion of a full-size song.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/midiconv.h"
+#include "musiclib/sorvelin.h"
+#include "platform/null/recordingmidi.h"
+#include "platform/null/recordingpost.h"
+
+namespace {
+
+double ProcessCpuSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// One second of song: 200 groups of 10 notes, a group every 5 ms.
+std::vector<MusicEvent> DenseSong() {
+    std::vector<MusicEvent> song;
+    for (int g = 0; g < 200; ++g)
+        for (int i = 0; i < 10; ++i)
+            song.push_back({i == 0 ? 5u : 0u, 0x90u | uint32_t(40 + i) << 8 | uint32_t(g % 2 ? 0 : 100) << 16});
+    return song;
+}
+
+void BM_DenseSongPlayback(benchmark::State& state) {
+    const auto seconds = std::chrono::milliseconds(state.range(0));
+    RecordingMidi midi;
+    RecordingPostTarget window;
+    SorvelinSetBackends(&midi, nullptr);  // the real timer thread
+    if (MusicBegin(&window) < MusicBeginOk) {
+        state.SkipWithError("MusicBegin failed");
+        return;
+    }
+    const std::vector<MusicEvent> song = DenseSong();
+    MusicSetSong(song.data(), int32_t(song.size()), 1);
+    double cpu = 0, wall = 0;
+    size_t sent = 0;
+    for (auto _ : state) {
+        midi.Clear();
+        const double c0 = ProcessCpuSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
+        MusicPlay();
+        std::this_thread::sleep_for(seconds);
+        MusicStop();
+        const double w = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        cpu += ProcessCpuSeconds() - c0;
+        wall += w;
+        sent += midi.Count();
+        state.SetIterationTime(w);
+    }
+    MusicEnd(1);
+    SorvelinSetBackends(nullptr, nullptr);
+    state.counters["cpu_share_pct"] = 100.0 * cpu / wall;
+    state.counters["cpu_ms_per_s"] = 1000.0 * cpu / wall;
+    state.counters["events_per_s"] = double(sent) / wall;
+}
+BENCHMARK(BM_DenseSongPlayback)->Arg(2000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor: a bare thread that only wakes every 5 ms, as often as the timer
+// thread must for the song above. What playback costs beyond this is ours.
+void BM_BareWakeupsEvery5ms(benchmark::State& state) {
+    const auto seconds = std::chrono::milliseconds(state.range(0));
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        const double c0 = ProcessCpuSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
+        std::thread t([&] {
+            auto due = w0;
+            while (std::chrono::steady_clock::now() - w0 < seconds) {
+                due += std::chrono::milliseconds(5);
+                std::this_thread::sleep_until(due);
+            }
+        });
+        t.join();
+        const double w = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        cpu += ProcessCpuSeconds() - c0;
+        wall += w;
+        state.SetIterationTime(w);
+    }
+    state.counters["cpu_share_pct"] = 100.0 * cpu / wall;
+}
+BENCHMARK(BM_BareWakeupsEvery5ms)->Arg(2000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A format-1 file of four tracks and 10000 events in all.
+std::vector<uint8_t> LargeMidi() {
+    std::vector<uint8_t> b = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 4, 0, 120};
+    for (int t = 0; t < 4; ++t) {
+        std::vector<uint8_t> d;
+        for (int i = 0; i < 1250; ++i) {
+            d.insert(d.end(), {0x00, uint8_t(0x90 | t), uint8_t(40 + i % 40), 100});
+            d.insert(d.end(), {0x0C, uint8_t(0x80 | t), uint8_t(40 + i % 40), 0});
+        }
+        d.insert(d.end(), {0x00, 0xFF, 0x2F, 0x00});
+        b.insert(b.end(), {'M', 'T', 'r', 'k'});
+        for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(d.size() >> s));
+        b.insert(b.end(), d.begin(), d.end());
+    }
+    return b;
+}
+
+void BM_ConvertMidi(benchmark::State& state) {
+    const std::vector<uint8_t> file = LargeMidi();
+    for (auto _ : state) {
+        MidiConversion r = ConvertMidiImage(file.data(), file.size());
+        benchmark::DoNotOptimize(r.song.data());
+        if (!r.ok) state.SkipWithError(r.error.c_str());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size()));
+}
+BENCHMARK(BM_ConvertMidi)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
