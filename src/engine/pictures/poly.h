@@ -28,5 +28,5 @@ class NullTexture : public Texture {
 public:
     static const TextureDrawTable DrawTable;
 
-    NullTexture() : Texture(&DrawTable, 0) {}
+    constexpr NullTexture() : Texture(&DrawTable, 0) {}
 };

@@ -48,7 +48,7 @@ public:
     std::unique_ptr<uint8_t[]> pixels;
 
 protected:
-    Sprite(const TextureDrawTable* table, uint8_t f) : Texture(table, f) {}
+    constexpr Sprite(const TextureDrawTable* table, uint8_t f) : Texture(table, f) {}
 };
 
 class NullSprite : public Sprite {
@@ -57,7 +57,7 @@ class NullSprite : public Sprite {
 public:
     static const TextureDrawTable DrawTable;
 
-    NullSprite() : Sprite(&DrawTable, 0) {}
+    constexpr NullSprite() : Sprite(&DrawTable, 0) {}
     void Read(ibstream&, uint8_t) override {}
     void Write(obstream&) override {}
 };

@@ -96,7 +96,7 @@ public:
 protected:
     bool programWide_ = false;
 
-    Texture(const TextureDrawTable* table, uint8_t f) : drawTable(table), flags(f) {}
+    constexpr Texture(const TextureDrawTable* table, uint8_t f) : drawTable(table), flags(f) {}
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 };

@@ -25,6 +25,10 @@ struct DepthGuard {
 
 bool IsWallKind(std::string_view name) { return TextureKindFromName(name) & TxKind::WallKinds; }
 
+// The list never deletes the program-wide defaults (the placeholders are
+// recognised by address first, as they may already be gone at exit).
+bool Spared(const Texture* t) { return !t || IsPlaceholderPicture(t) || t->IsProgramWide(); }
+
 }  // namespace
 
 // ------------------------------------------------------------------ TxFile
@@ -33,7 +37,7 @@ TxFile::~TxFile() { Clear(); }
 
 void TxFile::Clear() {
     for (uint32_t i = 0; i < count; ++i) {
-        if (data[i] && !data[i]->IsProgramWide()) delete data[i];
+        if (!Spared(data[i])) delete data[i];
         data[i] = nullptr;
     }
     count = 0;
@@ -43,7 +47,7 @@ void TxFile::RemoveAt(uint32_t i) {
     if (i >= count) return;
     Texture* p = data[i];
     IVector<Texture>::DetachAt(i, NoDelete);
-    if (p && !p->IsProgramWide()) delete p;
+    if (!Spared(p)) delete p;
 }
 
 void TxFile::Swap(TxFile& o) {
@@ -128,7 +132,7 @@ Texture* TextureFile::Get(std::string_view name) {
 void TextureFile::RemoveAt(uint32_t index) {
     if (index < 2 || index >= pictures.Count()) return;
     Texture* p = pictures[index];
-    if (p && !p->IsProgramWide())
+    if (!Spared(p))
         for (uint32_t i = 0; i < pictures.Count(); ++i)
             if (i != index && pictures[i]) pictures[i]->Forget(p);
     names.DetachAt(index);

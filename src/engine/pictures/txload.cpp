@@ -8,31 +8,34 @@ std::string TexturesDirectory = "textures\\";
 
 namespace {
 
-Texture* PlaceholderTexture() {
-    static NullTexture t;
-    t.SetProgramWide(true);
-    return &t;
-}
-
-Sprite* PlaceholderSprite() {
-    static NullSprite s;
-    s.SetProgramWide(true);
-    return &s;
-}
+// The defaults until real ones are set. Constant-initialised, so that picture
+// lists built during static initialisation already find them.
+class PlaceholderTexture final : public NullTexture {
+public:
+    constexpr PlaceholderTexture() { programWide_ = true; }
+};
+class PlaceholderSprite final : public NullSprite {
+public:
+    constexpr PlaceholderSprite() { programWide_ = true; }
+};
+constinit PlaceholderTexture g_placeholderTexture;
+constinit PlaceholderSprite g_placeholderSprite;
 
 TextureBrowser g_browser;
 
 // Frees a default unless it is a placeholder.
 void FreeDefault(Texture* t) {
-    if (t != PlaceholderTexture() && t != PlaceholderSprite()) delete t;
+    if (!IsPlaceholderPicture(t)) delete t;
 }
 
 }  // namespace
 
-Texture* DefaultTexture = PlaceholderTexture();
-Sprite* DefaultSprite = PlaceholderSprite();
+constinit Texture* DefaultTexture = &g_placeholderTexture;
+constinit Sprite* DefaultSprite = &g_placeholderSprite;
 TxName DefaultTextureName;
 TxName DefaultSpriteName;
+
+bool IsPlaceholderPicture(const Texture* t) { return t == &g_placeholderTexture || t == &g_placeholderSprite; }
 
 void SetDefaultPictures(std::unique_ptr<Texture> texture, std::string_view textureName,
                         std::unique_ptr<Sprite> sprite, std::string_view spriteName) {
@@ -52,8 +55,8 @@ void SetDefaultPictures(std::unique_ptr<Texture> texture, std::string_view textu
 void FreeDefaultPictures() {
     FreeDefault(DefaultTexture);
     FreeDefault(DefaultSprite);
-    DefaultTexture = PlaceholderTexture();
-    DefaultSprite = PlaceholderSprite();
+    DefaultTexture = &g_placeholderTexture;
+    DefaultSprite = &g_placeholderSprite;
     DefaultTextureName = TxName();
     DefaultSpriteName = TxName();
 }

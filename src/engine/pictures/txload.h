@@ -27,6 +27,10 @@ extern Sprite* DefaultSprite;
 extern TxName DefaultTextureName;
 extern TxName DefaultSpriteName;
 
+// True for the two placeholders (tested by address, so it holds even while
+// static objects are being destroyed at exit).
+bool IsPlaceholderPicture(const Texture* t);
+
 // Loads the defaults by their ini names (TEXTURES DEFAULT with
 // LoadTextureFile, SPRITES DEFAULT with LoadSprite). All or nothing: on error
 // the old defaults stay.
