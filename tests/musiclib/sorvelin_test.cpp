@@ -2,6 +2,8 @@
 // exact schedules, the two posted messages, stopping, volume.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -284,6 +286,27 @@ TEST_F(SorvelinTest, GetVolumeAveragesUnequalSides) {
     EXPECT_EQ(MusicSetVolume(0x12345678), 0u);
     EXPECT_EQ(midi.Volume(), 0x56785678u);
     EXPECT_EQ(MusicGetVolume(), 0x5678u);
+}
+
+}  // namespace
+
+namespace {
+
+// The default device (FluidSynth when built with it) without a sound font:
+// MusicBegin fails with a code below 10000 and the game goes on without music.
+TEST(SorvelinDefaults, NoSoundFontMeansNoMusicNotACrash) {
+    ::setenv("WR_SOUNDFONT", "/nonexistent/none.sf2", 1);
+    SorvelinSetBackends(nullptr, nullptr);
+    RecordingPostTarget window;
+    const uint32_t r = MusicBegin(&window);
+    EXPECT_NE(r, 0u);
+    EXPECT_LT(r, MusicBeginOk);
+    const MusicEvent song[] = {{0, A}};
+    MusicSetSong(song, 1, 1);
+    EXPECT_EQ(MusicPlay(), MusicNoSong);
+    EXPECT_FALSE(SorvelinIsPlaying());
+    EXPECT_EQ(MusicEnd(1), 0u);
+    ::unsetenv("WR_SOUNDFONT");
 }
 
 }  // namespace
