@@ -1,7 +1,118 @@
 #include "engine/render/bsptree.h"
 
+#include <memory>
+#include <unordered_map>
+
+#include "engine/game/gamestate.h"
+#include "engine/map/current.h"
+#include "engine/objects/wall.h"
+#include "engine/render/camera.h"
+
 StreamableClass BSPNode::Class("BSPNode", nullptr, 0);
 StreamableClass BSPTree::Class("BSPTree", nullptr, 0);
+
+namespace {
+
+// The smallest node record: frame, five s16, two Rect records, three u16.
+constexpr size_t NodeRecordSize = 3 + 5 * 2 + 2 * (3 + 4 * 2) + 3 * 2;
+
+// More steps than any tree a file can hold: a bound that keeps a damaged
+// tree built in memory from looping.
+constexpr uint32_t MaxLocateSteps = 0x10000;
+
+uint16_t IndexIn(const std::unordered_map<const void*, uint32_t>& index, const void* p) {
+    if (!p) return BSPNode::NoIndex;
+    auto it = index.find(p);
+    return it == index.end() ? BSPNode::NoIndex : static_cast<uint16_t>(it->second);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- BSPNode
+
+int64_t BSPNode::Slope(int32_t ax1, int32_t az1, int32_t ax2, int32_t az2) {
+    if (ax1 == ax2) return VerticalSlope;
+    const int64_t dz = static_cast<int64_t>(az2) - az1;
+    const int64_t dx = static_cast<int64_t>(ax2) - ax1;
+    return dz * 65536 / dx;  // C++ division truncates toward zero
+}
+
+void BSPNode::SetSplitter(int32_t ax1, int32_t az1, int32_t ax2, int32_t az2) {
+    x1 = ax1;
+    z1 = az1;
+    x2 = ax2;
+    z2 = az2;
+    slope = Slope(x1, z1, x2, z2);
+}
+
+void BSPNode::SetFromWall(Wall* w) {
+    wall = w;
+    textureOffset = 0;
+    if (!w) return;
+    SetSplitter(w->x1, w->z1, w->x2, w->z2);
+    wallFlags = w->flags;
+}
+
+int BSPNode::PointSide(int32_t x, int32_t z) const {
+    if (x1 == x2) return x <= x1 ? 1 : 0;
+    if (z1 == z2) return z >= z1 ? 1 : 0;
+    // The product in 128 bits: the slope of a steep splitter times a long
+    // distance does not fit 64; the shift is arithmetic.
+    const __int128 rise = static_cast<__int128>(slope) * (static_cast<int64_t>(x) - x1);
+    const __int128 lineZ = z1 + (rise >> 16);
+    return z >= lineZ ? 1 : 0;
+}
+
+int BSPNode::ViewerSide() const { return PointSide(TheCamera.eyeX, TheCamera.eyeZ); }
+
+Room* BSPNode::Locate(int32_t x, int32_t z) const {
+    const BSPNode* n = this;
+    for (uint32_t steps = 0; steps < MaxLocateSteps; ++steps) {
+        const int side = n->PointSide(x, z);
+        const BSPNode* child = side ? n->front : n->back;
+        if (!child) return n->wall ? n->wall->GetRoom(side ? Wall::FrontSide : Wall::BackSide) : nullptr;
+        n = child;
+    }
+    return nullptr;
+}
+
+void BSPNode::Link() {
+    BSPTree* tree = CurrentBSPTree;
+    auto node = [tree](uint16_t i) -> BSPNode* { return tree && i < tree->Count() ? (*tree)[i] : nullptr; };
+    front = node(storedFront);
+    back = node(storedBack);
+    wall = CurrentWalls && storedWall < CurrentWalls->Count() ? (*CurrentWalls)[storedWall] : nullptr;
+    wallFlags = wall ? wall->flags : 0;
+}
+
+void BSPNode::Read(ibstream& is, uint8_t) {
+    const int32_t ax1 = is.ReadS16();
+    const int32_t az1 = is.ReadS16();
+    const int32_t ax2 = is.ReadS16();
+    const int32_t az2 = is.ReadS16();
+    SetSplitter(ax1, az1, ax2, az2);
+    textureOffset = is.ReadS16();
+    is >> frontBox >> backBox;
+    storedWall = is.ReadU16();
+    storedFront = is.ReadU16();
+    storedBack = is.ReadU16();
+    wall = nullptr;
+    front = back = nullptr;
+}
+
+void BSPNode::Write(obstream& os, uint16_t wallIndex, uint16_t frontIndex, uint16_t backIndex) const {
+    os.WriteS16Checked(x1, "a BSP splitter");
+    os.WriteS16Checked(z1, "a BSP splitter");
+    os.WriteS16Checked(x2, "a BSP splitter");
+    os.WriteS16Checked(z2, "a BSP splitter");
+    os.WriteS16Checked(textureOffset, "a BSP texture offset");
+    os << frontBox << backBox;
+    os.WriteU16(wallIndex);
+    os.WriteU16(frontIndex);
+    os.WriteU16(backIndex);
+}
+
+// ---------------------------------------------------------------- BSPTree
 
 void BSPTree::Clear() {
     Flush(Delete);
@@ -14,4 +125,146 @@ void BSPTree::Link() {
 
 void BSPTree::Unlink() {
     for (BSPNode* n : *this) n->Unlink();
+}
+
+Room* BSPTree::Locate(int32_t x, int32_t z) const { return root ? root->Locate(x, z) : nullptr; }
+
+void BSPTree::BuildDrawTable(const BSPView& view) {
+    if (!root) {
+        GameAbort = 1;
+        throw xmsg("BSPTree::BuildDrawTable - Empty tree");
+    }
+    Visit(root, view);
+}
+
+void BSPTree::Visit(BSPNode* node, const BSPView& view) {
+    if (!node) return;
+    // A walk never holds more frames than there are nodes (the far child
+    // replaces its parent's frame), plus the first.
+    if (stack_.size() < static_cast<size_t>(Count()) + 1) stack_.resize(static_cast<size_t>(Count()) + 1);
+    size_t sp = 0;
+    stack_[sp++] = {node, 0, false};
+    while (sp) {
+        Frame& f = stack_[sp - 1];
+        BSPNode* n = f.node;
+        if (!f.nearDone) {
+            if (!view.AnyColumnOpen()) {
+                --sp;
+                continue;
+            }
+            f.side = n->ViewerSide();
+            f.nearDone = true;
+            BSPNode* nearChild = f.side ? n->front : n->back;
+            const Rect& nearBox = f.side ? n->frontBox : n->backBox;
+            if (nearChild && view.BoxInViewCone(nearBox)) {
+                if (sp == stack_.size()) stack_.resize(stack_.size() * 2);  // a tree built in memory
+                stack_[sp++] = {nearChild, 0, false};
+            }
+            continue;
+        }
+        const int side = f.side;
+        --sp;
+        if (!view.AnyColumnOpen()) continue;
+        if (n->wall) {
+            BSPVisit v{n, static_cast<uint32_t>(side), n->textureOffset};
+            n->wall->BuildTable(&v);
+            if (!view.AnyColumnOpen()) continue;
+        }
+        BSPNode* farChild = side ? n->back : n->front;
+        const Rect& farBox = side ? n->backBox : n->frontBox;
+        if (farChild && view.BoxInViewCone(farBox)) stack_[sp++] = {farChild, 0, false};
+    }
+}
+
+void BSPTree::Read(ibstream& is, uint8_t) {
+    ibstream::Reading r(is, "BSPTree");
+    const uint16_t n = is.ReadU16();
+    uint16_t rootIndex = BSPNode::NoIndex;
+    if (n) {
+        rootIndex = is.ReadU16();
+        if (rootIndex >= n) is.Fail("Bad root index reading BSPTree");
+    }
+    is.Need(static_cast<size_t>(n) * NodeRecordSize);
+    std::vector<std::unique_ptr<BSPNode>> nodes;
+    nodes.reserve(n);
+    const uint32_t wallCount = CurrentWalls ? CurrentWalls->Count() : 0x10000;
+    {
+        ibstream::Reading rn(is, "BSPNode");
+        for (uint32_t i = 0; i < n; ++i) {
+            auto node = std::make_unique<BSPNode>();
+            node->Read(is, ReadFrame(is, BSPNode::Class));
+            auto badChild = [n](uint16_t c) { return c != BSPNode::NoIndex && c >= n; };
+            if (badChild(node->storedFront) || badChild(node->storedBack))
+                is.Fail("Bad child index reading BSPNode");
+            if (node->storedWall != BSPNode::NoIndex && node->storedWall >= wallCount)
+                is.Fail("Bad wall index reading BSPNode");
+            nodes.push_back(std::move(node));
+        }
+    }
+    // Every node has at most one parent and the root none; walking down from
+    // the nodes without a parent must then reach every node, or some nodes
+    // form a ring.
+    std::vector<uint8_t> parents(n, 0);
+    for (const auto& node : nodes)
+        for (uint16_t c : {node->storedFront, node->storedBack})
+            if (c != BSPNode::NoIndex && ++parents[c] > 1) is.Fail("BSP node with two parents reading BSPTree");
+    if (n && parents[rootIndex]) is.Fail("BSP tree cycle reading BSPTree");
+    std::vector<uint8_t> seen(n, 0);
+    std::vector<uint16_t> todo;
+    size_t reached = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (parents[i]) continue;
+        todo.push_back(static_cast<uint16_t>(i));
+        while (!todo.empty()) {
+            const uint16_t k = todo.back();
+            todo.pop_back();
+            seen[k] = 1;
+            ++reached;
+            for (uint16_t c : {nodes[k]->storedFront, nodes[k]->storedBack})
+                if (c != BSPNode::NoIndex) todo.push_back(c);
+        }
+    }
+    if (reached != n) is.Fail("BSP tree cycle reading BSPTree");
+
+    Clear();
+    if (n > limit) Resize(n);
+    for (auto& node : nodes) Add(node.release());
+    root = n ? (*this)[rootIndex] : nullptr;
+}
+
+void BSPTree::Write(obstream& os) const {
+    const uint32_t n = Count();
+    if (n > 0xFFFE) throw XStrmObj(XStrmObj::Other, "Too many BSP nodes writing BSPTree");
+    std::unordered_map<const void*, uint32_t> nodeIndex;
+    nodeIndex.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) nodeIndex.emplace((*this)[i], i);
+    std::unordered_map<const void*, uint32_t> wallIndex;
+    if (CurrentWalls) {
+        const uint32_t walls = CurrentWalls->Count() < 0xFFFF ? CurrentWalls->Count() : 0xFFFF;
+        wallIndex.reserve(walls);
+        for (uint32_t i = 0; i < walls; ++i) wallIndex.emplace((*CurrentWalls)[i], i);
+    }
+    os.WriteU16(static_cast<uint16_t>(n));
+    if (n) {
+        const uint16_t r = IndexIn(nodeIndex, root);
+        if (r == BSPNode::NoIndex) throw XStrmObj(XStrmObj::Other, "BSP root not in its tree writing BSPTree");
+        os.WriteU16(r);
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const BSPNode* node = (*this)[i];
+        WriteFrame(os, BSPNode::Class);
+        node->Write(os, IndexIn(wallIndex, node->wall), IndexIn(nodeIndex, node->front), IndexIn(nodeIndex, node->back));
+    }
+}
+
+ibstream& operator>>(ibstream& is, BSPTree& tree) {
+    ibstream::Reading r(is, "BSPTree");
+    tree.Read(is, ReadFrame(is, BSPTree::Class));
+    return is;
+}
+
+obstream& operator<<(obstream& os, const BSPTree& tree) {
+    WriteFrame(os, BSPTree::Class);
+    tree.Write(os);
+    return os;
 }

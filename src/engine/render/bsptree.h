@@ -1,27 +1,108 @@
-// The BSP tree of a sub-map: an owning list of nodes and the root.
+// The BSP tree of a sub-map: a binary space partition of its walls, built by
+// the editor's compiler and stored with the sub-map. The renderer walks it
+// front to back from the eye; the player and the things ask it which room
+// holds a point.
+//
+// Side rule (the compiler assigns children and boxes by the same rule): a
+// point is in front of a splitter when it lies above the line (larger z), or,
+// for a vertical splitter, at smaller x; a point on the line is in front.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "foundation/rect.h"
 #include "foundation/stream.h"
 #include "foundation/vector.h"
 
+class BSPNode;
+class Room;
+class Wall;
+
+// What a node hands to its wall's BuildTable entry: the wall draws the
+// node's splitter segment, on the eye's side, adding the node's texture
+// offset to its own.
+struct BSPVisit {
+    BSPNode* node = nullptr;
+    uint32_t viewerSide = 1;  // 1 front, 0 back
+    int32_t textureOffset = 0;
+};
+
+// What the walk asks of the frame being built; the renderer supplies it.
+class BSPView {
+public:
+    virtual ~BSPView() = default;
+    // Some column of the current draw table is still open (not yet closed
+    // by a solid wall).
+    virtual bool AnyColumnOpen() const = 0;
+    // The box (map units, top >= bottom) may be seen from the eye.
+    virtual bool BoxInViewCone(const Rect& box) const = 0;
+};
+
 class BSPNode {
 public:
+    // Self-framed record "BSPNode", version 0.
     static StreamableClass Class;
+    // The slope of a vertical splitter.
+    static constexpr int64_t VerticalSlope = 0x7FFFFFFF;
+    // The file's "none" for wall and child indices.
+    static constexpr uint16_t NoIndex = 0xFFFF;
 
     BSPNode() = default;
     virtual ~BSPNode() = default;
     BSPNode(const BSPNode&) = delete;
     BSPNode& operator=(const BSPNode&) = delete;
 
-    // Stored indices of children and wall become pointers into the current
-    // sub-map's tree and wall list.
-    virtual void Link() {}
+    // The room holding (x, z), whole map units, below this node: descends to
+    // the child on the point's side; with no child there, the wall's room on
+    // that side (none without a wall).
+    virtual Room* Locate(int32_t x, int32_t z) const;
+    // The stored child indices become nodes of CurrentBSPTree and the wall
+    // index a wall of CurrentWalls; NoIndex (or an index past the list)
+    // becomes none.
+    virtual void Link();
     virtual void Unlink() {}
+
+    // The body after the frame: splitter, texture offset, the two boxes and
+    // the stored wall, front and back indices. The slope is computed.
+    void Read(ibstream& is, uint8_t version);
+    // The body; wall and children as their indices in wallIndex / nodeIndex
+    // (NoIndex for none). Coordinates that do not fit 16 bits are refused.
+    void Write(obstream& os, uint16_t wallIndex, uint16_t frontIndex, uint16_t backIndex) const;
+
+    // For the compiler: splitter = the wall's end points, wall = the wall,
+    // wallFlags = its flags, texture offset 0.
+    void SetFromWall(Wall* w);
+    // Sets the splitter and computes its slope.
+    void SetSplitter(int32_t ax1, int32_t az1, int32_t ax2, int32_t az2);
+
+    // 1 front, 0 back (the side rule above).
+    int PointSide(int32_t x, int32_t z) const;
+    // The side of the camera's eye.
+    int ViewerSide() const;
+
+    // (z2 - z1) * 65536 / (x2 - x1), truncated toward zero and computed in
+    // 64 bits; VerticalSlope when x1 = x2.
+    static int64_t Slope(int32_t x1, int32_t z1, int32_t x2, int32_t z2);
+
+    int32_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
+    int64_t slope = 0;
+    int32_t textureOffset = 0;
+    uint32_t wallFlags = 0;  // not stored
+    Wall* wall = nullptr;
+    Rect frontBox, backBox;
+    BSPNode* front = nullptr;
+    BSPNode* back = nullptr;
+
+    // The indices read from a file, until Link.
+    uint16_t storedWall = NoIndex, storedFront = NoIndex, storedBack = NoIndex;
 };
 
-// Built with capacity 0 and growth 1; deleting or clearing it deletes the nodes.
+// Built with capacity 0 and growth 1; deleting or clearing it deletes the
+// nodes. The stored order of the nodes is the list order.
 class BSPTree : public IVector<BSPNode> {
 public:
+    // Self-framed record "BSPTree", version 0.
     static StreamableClass Class;
 
     BSPTree() : IVector<BSPNode>(0, 1) {}
@@ -30,9 +111,46 @@ public:
 
     // Deletes every node; no root.
     void Clear();
-    // BSPNode::Link / Unlink of every node in list order.
+    // BSPNode::Link / Unlink of every node in list order, with this tree's
+    // sub-map current.
     void Link();
     void Unlink();
 
+    // The room holding (x, z); none for an empty tree.
+    Room* Locate(int32_t x, int32_t z) const;
+
+    // The renderer's entry for one sub-map, after it set up the view cone:
+    // the front-to-back walk from the root. With no root, sets GameAbort and
+    // throws xmsg "BSPTree::BuildDrawTable - Empty tree".
+    void BuildDrawTable(const BSPView& view);
+    // The walk below a node: nothing when every column is closed; else the
+    // near child (when its box may be seen), the node's wall, the far child
+    // (when its box may be seen), each only while a column is open. Runs
+    // without recursion and, once the stack is sized, without allocation.
+    void Visit(BSPNode* node, const BSPView& view);
+
+    // The body after the frame: u16 count, the root's index (when there are
+    // nodes), the node records. The child indices must lie in the list, the
+    // wall indices in CurrentWalls (when one is published), and the nodes
+    // below the root must form a tree (no node reached twice). All or
+    // nothing: on error the tree is as it was.
+    void Read(ibstream& is, uint8_t version);
+    // The body; children and walls by their indices in this tree and in
+    // CurrentWalls. More than 65534 nodes, or a root not in the list, is
+    // refused.
+    void Write(obstream& os) const;
+
     BSPNode* root = nullptr;
+
+private:
+    struct Frame {
+        BSPNode* node;
+        int side;
+        bool nearDone;
+    };
+    std::vector<Frame> stack_;
 };
+
+// The records with their frame (another id raises XStrmObj reason 2).
+ibstream& operator>>(ibstream& is, BSPTree& tree);
+obstream& operator<<(obstream& os, const BSPTree& tree);
