@@ -91,8 +91,10 @@ TEST(SorvelinThreads, EndAtWrapPostsFromTheTimerThread) {
     ASSERT_EQ(MusicBegin(&window), 10005u);
     const MusicEvent song[] = {{0, 0x403C90}, {10, 0x003C80}, {10, 0x403E90}};
     MusicSetSong(song, 3, 1);
-    ASSERT_EQ(MusicPlay(), 0u);
+    // Asked before playing, so that the song plays exactly once however late
+    // this thread runs.
     MusicEnd(0);
+    ASSERT_EQ(MusicPlay(), 0u);
     ASSERT_TRUE(window.WaitFor(MusicWrapped, 1, std::chrono::seconds(5)));
     EXPECT_FALSE(SorvelinIsPlaying());
     std::this_thread::sleep_for(std::chrono::milliseconds(40));

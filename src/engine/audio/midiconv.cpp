@@ -233,7 +233,11 @@ int ConvertMidiToMus(const std::string& midiPath, const std::string& musPath) {
             return 0;
         }
         const std::streamoff size = in.tellg();
-        if (size < 0 || uint64_t(size) > MaxMidiFileSize) {
+        if (size < 0) {
+            g_lastError = "Can't read " + midiPath;
+            return 0;
+        }
+        if (uint64_t(size) > MaxMidiFileSize) {
             g_lastError = midiPath + " is too large for a MIDI file";
             return 0;
         }
