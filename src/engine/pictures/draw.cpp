@@ -4,13 +4,15 @@
 // or ceiling column. The column routines that paint pixels belong with the
 // renderer; until a class's routine is written its slot paints nothing
 // (DrawNothing). Entries that only hand the column on to another picture, and
-// the entries that must never be called, are complete here.
+// the entries that must never be called, are complete here; the painting
+// routines are in engine/render/columns.h.
 #include "engine/pictures/image.h"
 #include "engine/pictures/imageseq.h"
 #include "engine/pictures/pixmap.h"
 #include "engine/pictures/poly.h"
 #include "engine/pictures/reftex.h"
 #include "engine/pictures/sprite.h"
+#include "engine/render/columns.h"
 
 namespace {
 
@@ -41,19 +43,25 @@ constexpr TextureDrawEntry N = DrawNothing;
 
 // Wall textured shaded (0, 1), textured unshaded with edge rows (2), flat (3);
 // floor textured (4), flat (5), flat with edge rows (6, 7).
-const TextureDrawTable Image::DrawTable = {{N, N, N, N, N, N, N, N}};
+const TextureDrawTable Image::DrawTable = {
+    {Columns::ImageWallShaded, Columns::ImageWallShaded, Columns::ImageWallEdged, Columns::ImageWallFlat,
+     Columns::ImageFloorTextured, Columns::ImageFloorFlat, Columns::ImageFloorEdged, Columns::ImageFloorEdged}};
 // See-through wall (0, 1 shaded; 2, 3 unshaded); never a floor.
 const TextureDrawTable WallSprite::DrawTable = {
-    {N, N, N, N, WallSpriteFloor, WallSpriteFloor, WallSpriteFloor, WallSpriteFloor}};
+    {Columns::WallSpriteShaded, Columns::WallSpriteShaded, Columns::WallSpriteUnshaded, Columns::WallSpriteUnshaded,
+     WallSpriteFloor, WallSpriteFloor, WallSpriteFloor, WallSpriteFloor}};
 // The sky, for every entry.
-const TextureDrawTable SkyImage::DrawTable = {{N, N, N, N, N, N, N, N}};
+const TextureDrawTable SkyImage::DrawTable = {
+    {Columns::Sky, Columns::Sky, Columns::Sky, Columns::Sky, Columns::Sky, Columns::Sky, Columns::Sky, Columns::Sky}};
 const TextureDrawTable ImageSeq::DrawTable = {{SeqFirstFrame<0>, SeqFirstFrame<1>, SeqFirstFrame<2>,
                                                SeqFirstFrame<3>, SeqFirstFrame<4>, SeqFirstFrame<5>,
                                                SeqFirstFrame<6>, SeqFirstFrame<7>}};
 const TextureDrawTable PixMap::DrawTable = {{N, N, N, N, N, N, N, N}};
 // Wall flat shaded (0, 1), flat with edge rows (2, 3); floor flat shaded
 // (4, 5), flat with edge rows (6, 7).
-const TextureDrawTable Poly::DrawTable = {{N, N, N, N, N, N, N, N}};
+const TextureDrawTable Poly::DrawTable = {
+    {Columns::PolyWallShaded, Columns::PolyWallShaded, Columns::PolyWallEdged, Columns::PolyWallEdged,
+     Columns::PolyFloorFlat, Columns::PolyFloorFlat, Columns::PolyFloorEdged, Columns::PolyFloorEdged}};
 const TextureDrawTable NullTexture::DrawTable = {{N, N, N, N, N, N, N, N}};
 const TextureDrawTable ReferenceTexture::DrawTable = {{TargetEntry<0>, TargetEntry<1>, TargetEntry<2>,
                                                        TargetEntry<3>, TargetEntry<4>, TargetEntry<5>,
@@ -61,7 +69,10 @@ const TextureDrawTable ReferenceTexture::DrawTable = {{TargetEntry<0>, TargetEnt
 // Scaled wall (0, 1 through the target's 0; 2 through its 2), scaled textured
 // floor (4); the rest hand on unscaled.
 const TextureDrawTable ScaledTexture::DrawTable = {
-    {N, N, N, TargetEntry<3>, N, TargetEntry<5>, TargetEntry<6>, TargetEntry<6>}};
+    {Columns::ScaledWall0, Columns::ScaledWall0, Columns::ScaledWall2, TargetEntry<3>, Columns::ScaledFloor,
+     TargetEntry<5>, TargetEntry<6>, TargetEntry<6>}};
 // Sprite shaded (0, 1), unshaded (2, 3); never a floor.
-const TextureDrawTable Sprite::DrawTable = {{N, N, N, N, SpriteDrawF, SpriteDrawF, SpriteDrawF, SpriteDrawF}};
+const TextureDrawTable Sprite::DrawTable = {{Columns::SpriteShaded, Columns::SpriteShaded, Columns::SpriteUnshaded,
+                                             Columns::SpriteUnshaded, SpriteDrawF, SpriteDrawF, SpriteDrawF,
+                                             SpriteDrawF}};
 const TextureDrawTable NullSprite::DrawTable = {{N, N, N, N, N, N, N, N}};

@@ -1,0 +1,156 @@
+// Floor and ceiling columns in 16-pixel blocks through the floor-row cache.
+//
+// The frame is cut into blocks of 16 columns aligned on column 160. The
+// routine called for a column paints, in each of its rows, the rest of that
+// row's block, and notes in the row's cache entry which surface painted which
+// block; later columns of the block skip the rows their surface already
+// painted there. The depth of a row is divided out once per surface height
+// and kept in the entry; the texture coordinates of a block are computed from
+// that depth afresh, so a cached row paints exactly what a fresh one would.
+#include <cstdlib>
+
+#include "engine/pictures/image.h"
+#include "engine/pictures/poly.h"
+#include "engine/pictures/reftex.h"
+#include "engine/render/colrows.h"
+#include "engine/render/columns.h"
+#include "engine/render/rendervars.h"
+
+namespace Columns {
+namespace {
+
+constexpr int32_t FarDepth = 0x7FFFFFFF;
+
+int32_t Clamp32(int64_t v) {
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+}
+
+// Depth of row r for a surface at relHeight (16.16) from the eye. A row on
+// the horizon, a quotient that would not fit, and a row on the far side of
+// the horizon from its surface all count as infinitely far.
+int32_t RowDepth(int32_t relHeight, int32_t r, int32_t horizon) {
+    const int64_t dy = static_cast<int64_t>(r - 120) * 65536 - horizon;
+    const int64_t num = static_cast<int64_t>(relHeight) * (int64_t(1) << 24);
+    if (dy == 0 || std::llabs(dy) / 4 < std::llabs(num) >> 32) return FarDepth;
+    const int64_t z = num / dy;
+    return z < 0 ? FarDepth : static_cast<int32_t>(z);
+}
+
+// Where the column's block and the rest of it lie.
+struct Block {
+    int32_t c0 = 0;     // first column of the block less 160
+    int32_t j = 0;      // this column's place in the block
+    int32_t last = 0;   // the last place painted (the view window may end first)
+    uint8_t* Row(int32_t r) const { return Pixel(160 + c0, r); }
+};
+
+bool MakeBlock(const DrawObj& d, Block& b) {
+    b.c0 = CurrentColumnOffset & ~15;
+    b.j = CurrentColumnOffset & 15;
+    int32_t right = ViewWindow.right < FrameWidth - 1 ? ViewWindow.right : FrameWidth - 1;
+    b.last = right - (160 + b.c0);
+    if (b.last > 15) b.last = 15;
+    return ColumnInFrame(d) && 160 + b.c0 + b.j == d.column && b.j <= b.last;
+}
+
+// Paints the rows of a floor or ceiling column. Paint(row pixels of the
+// block, first place, last place, shade row, depth) paints one row.
+template <typename PaintRow>
+void FloorColumn(DrawObj& d, int32_t value, int32_t relHeight, int32_t rowFrom, int32_t rowTo, PaintRow paint) {
+    RowSpan s;
+    Block b;
+    if (!MakeBlock(d, b) || !s.Make(d, rowFrom, rowTo)) return;
+    const int32_t light = value == d.floorHeight ? d.floorLight : d.ceilingLight;
+    const int32_t horizon = HorizonOffset();
+    for (int32_t r = s.r0; r <= s.r1; ++r) {
+        FloorRowEntry& e = FloorRowCache[r];
+        if (b.j != 0 && d.room && e.room == d.room && e.block == b.c0 && e.relHeight == relHeight &&
+            e.horizon == horizon)
+            continue;  // painted from the block's start by this surface
+        if (e.relHeight != relHeight || e.horizon != horizon) {
+            e.depth = RowDepth(relHeight, r, horizon);
+            e.relHeight = relHeight;
+            e.horizon = horizon;
+        }
+        e.room = d.room;
+        e.block = b.c0;
+        paint(b.Row(r), b.j, b.last, ShadeMapRow((e.depth >> DepthShift) - light), e.depth, b.c0);
+    }
+}
+
+// Relative heights: the flat floors from the eye's 16.16 height, the
+// textured ones from its whole part.
+int32_t FlatRelHeight(int32_t value) {
+    return Clamp32(static_cast<int64_t>(value) * 65536 - TheCamera.eyeYFixed);
+}
+int32_t TexturedRelHeight(int32_t value) {
+    return Clamp32((static_cast<int64_t>(value) - TheCamera.eyeY) * 65536);
+}
+
+void FlatFloor(uint8_t colour, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
+    FloorColumn(d, value, FlatRelHeight(value), rowFrom, rowTo,
+                [colour](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t, int32_t) {
+                    const uint8_t c = shade[colour];
+                    for (int32_t k = j; k <= last; ++k) row[k] = c;
+                });
+}
+
+// The textured floor: one texel per map unit, fixed to the map. The block's
+// start values come from the row's depth and the block's first column;
+// `scale` s draws the picture 2^s times larger.
+void TexturedFloor(const Image& img, int32_t scale, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
+    if (!img.pixels || scale < ScaledTexture::MinScale || scale > ScaledTexture::MaxScale) return;
+    const uint8_t* pixels = img.pixels.get();
+    const uint32_t wMask = static_cast<uint32_t>(img.widthMask), hMask = static_cast<uint32_t>(img.heightMask);
+    const int log2H = img.log2Height;
+    const int64_t sn = TheCamera.viewSin, cs = TheCamera.viewCos;
+    const int64_t camX = TheCamera.eyeXFixed, camZ = TheCamera.eyeZFixed;
+    const int shift = 16 - scale;
+    FloorColumn(d, value, TexturedRelHeight(value), rowFrom, rowTo,
+                [&](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t depth, int32_t c0) {
+                    const int64_t z = depth;
+                    const int64_t x = (static_cast<int64_t>(c0 - 1) * z) >> 8;
+                    int64_t du = static_cast<int32_t>((-z * sn) >> 24);
+                    int64_t dv = static_cast<int32_t>((z * cs) >> 24);
+                    int64_t u = static_cast<int32_t>(static_cast<uint32_t>((-x * sn - z * cs) >> 16) -
+                                                     static_cast<uint32_t>(camX) - static_cast<uint32_t>(du));
+                    int64_t v = static_cast<int32_t>(static_cast<uint32_t>((x * cs - z * sn) >> 16) -
+                                                     static_cast<uint32_t>(camZ) - static_cast<uint32_t>(dv));
+                    if (scale != 0) {
+                        u = (u * (int64_t(1) << shift)) >> 16;
+                        v = (v * (int64_t(1) << shift)) >> 16;
+                        du = (du * (int64_t(1) << shift)) >> 16;
+                        dv = (dv * (int64_t(1) << shift)) >> 16;
+                    }
+                    uint32_t uu = static_cast<uint32_t>(u) + static_cast<uint32_t>(j) * static_cast<uint32_t>(du);
+                    uint32_t vv = static_cast<uint32_t>(v) + static_cast<uint32_t>(j) * static_cast<uint32_t>(dv);
+                    for (int32_t k = j; k <= last; ++k) {
+                        row[k] = shade[pixels[(((uu >> 16) & wMask) << log2H) + ((vv >> 16) & hMask)]];
+                        uu += static_cast<uint32_t>(du);
+                        vv += static_cast<uint32_t>(dv);
+                    }
+                });
+}
+
+}  // namespace
+
+void ImageFloorTextured(const Texture& t, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
+    TexturedFloor(static_cast<const Image&>(t), 0, d, value, rowFrom, rowTo);
+}
+
+void ImageFloorFlat(const Texture& t, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
+    FlatFloor(static_cast<const Image&>(t).repColour, d, value, rowFrom, rowTo);
+}
+
+void PolyFloorFlat(const Texture& t, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
+    FlatFloor(static_cast<const Poly&>(t).colour, d, value, rowFrom, rowTo);
+}
+
+// The target must be an Image (or drawn from one); anything else draws nothing.
+void ScaledFloor(const Texture& t, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
+    const auto& st = static_cast<const ScaledTexture&>(t);
+    if (const auto* img = dynamic_cast<const Image*>(st.GetTarget()))
+        TexturedFloor(*img, st.scale, d, value, rowFrom, rowTo);
+}
+
+}  // namespace Columns

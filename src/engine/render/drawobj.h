@@ -1,0 +1,73 @@
+// The per-frame draw record: one visible wall piece (with the floor and
+// ceiling spans below and above it) or one sprite in one draw table.
+//
+// Builders fill a record during the BSP walk; the column sweep steps it from
+// column to column and hands it to the pictures' column routines, which read
+// the fields below.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/pictures/texture.h"
+
+class GameObj;
+class Room;
+
+// Part and kind bits of DrawObj::flags.
+namespace DrawFlag {
+inline constexpr uint32_t Floor = 0x01;
+inline constexpr uint32_t Lower = 0x02;
+inline constexpr uint32_t Middle = 0x04;
+inline constexpr uint32_t Upper = 0x08;
+inline constexpr uint32_t Ceiling = 0x10;
+inline constexpr uint32_t Parts = 0x1F;
+inline constexpr uint32_t WallParts = Lower | Middle | Upper;
+inline constexpr uint32_t WallPiece = 0x20;
+inline constexpr uint32_t SpritePiece = 0x40;
+inline constexpr uint32_t Closes = 0x80;    // nothing farther is drawn where it stands
+inline constexpr uint32_t Mirrored = 0x100;  // texture columns run backwards
+inline constexpr uint32_t FrontSide = 0x200; // the eye is on the wall's front side
+inline constexpr uint32_t Sentinel = 0x400;
+}  // namespace DrawFlag
+
+// Indices of DrawObj::rows, 16.16 screen rows counted upward.
+enum DrawRow { LowerBottom = 0, MiddleBottom = 1, MiddleTop = 2, UpperTop = 3 };
+
+struct DrawObj;
+// Draws the record's parts in the current column, then the next nearer record.
+using DrawPartsFn = void (*)(DrawObj& d);
+
+// A part's picture with the column routine chosen for the current detail
+// level and its texture row offset (walls only).
+struct DrawPart {
+    int32_t offset = 0;
+    const Texture* picture = nullptr;
+    TextureDrawEntry routine = DrawNothing;
+};
+
+struct DrawObj {
+    uint32_t flags = 0;
+    GameObj* object = nullptr;  // what a pick returns
+    Room* room = nullptr;       // whose floor and ceiling; keys the floor-row cache
+    int32_t texColumn = 0;      // texture column at the current screen column
+    int32_t texBase = 0;        // texture column at the segment's end 1
+    uint32_t relAngle = 0;      // segment angle relative to the view; sprites 256
+    int32_t floorHeight = 0, ceilingHeight = 0;  // whole map units
+    int32_t firstColumn = 0, lastColumn = 0, column = 0;
+    int32_t clipTop = 0, clipBottom = 0;  // rows still open in front, this column
+    int32_t X1 = 0, Z1 = 0, X2 = 0, Z2 = 0;  // view space, 16.16, unclipped
+    int32_t invSlope = 0;
+    int64_t lineConst = 0;
+    int32_t depth = 0;   // 16.16 at the current column
+    int32_t depth8 = 0;  // depth >> 8: picture rows per screen row for walls
+    int32_t shadeLevel = 0;
+    const uint8_t* shadeRow = nullptr;
+    int32_t floorLight = 0, ceilingLight = 0, light = 0;
+    int32_t spriteScale = 0;  // 16.16 sprite rows per screen row
+    int32_t rows[4] = {};
+    int32_t rowSteps[4] = {};
+    DrawPartsFn drawRoutine = nullptr;
+    DrawPart floor, lower, middle, upper, ceiling;
+    DrawObj* nearer = nullptr;
+    DrawObj* farther = nullptr;
+};

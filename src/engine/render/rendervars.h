@@ -1,0 +1,57 @@
+// Settings and per-frame values shared by the renderer's stages and the
+// pictures' column routines.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render/camera.h"
+#include "foundation/frame.h"
+
+class Room;
+
+// Detail level 0..3 (SCREEN DETAIL): wall parts and sprites use draw entry
+// Detail, floors and ceilings entry 4 + Detail.
+extern int32_t Detail;
+// Distance shading: shade level = depth (16.16) >> DepthShift (MAPS DEPTHSHIFT).
+extern int32_t DepthShift;
+// The column being swept, less 160 (published by the column sweep).
+extern int32_t CurrentColumnOffset;
+
+// The horizon's shift of the centre row for the frame, 16.16 rows, and the
+// tangent of the pitch it comes from; both from the clamped pitch.
+int32_t HorizonOffset();
+int32_t ViewPitchTan();
+
+// The sky's offsets for the frame: whole columns (a full turn is 1800) and
+// whole rows.
+inline int32_t SkyOffset() { return TheCamera.skyOffset; }
+inline int32_t SkyRowOffset() { return TheCamera.skyPitch; }
+
+// Floor-row cache: one entry per frame row. Floors and ceilings are painted
+// in blocks of 16 columns (aligned on column 160); the entry remembers which
+// room's surface painted which block of its row, and the depth and shade
+// level of the relative height it was computed for, so that the depth
+// division is done once per row and surface and not once per pixel.
+struct FloorRowEntry {
+    static constexpr int32_t NoBlock = INT32_MIN;
+    static constexpr int32_t NoHeight = 0x7FFFFFFF;
+
+    const Room* room = nullptr;  // the surface that last painted `block`; none
+    int32_t block = NoBlock;     // that block's first column less 160
+    int32_t relHeight = NoHeight;  // surface height less eye height (16.16)
+    int32_t horizon = 0;         // the horizon offset relHeight's depth is for
+    int32_t depth = 0;           // 16.16 depth of the row for relHeight
+};
+
+extern FloorRowEntry FloorRowCache[FrameHeight];
+
+// Empties the rows bottom..top (clamped to the frame).
+void ClearFloorRows(int32_t bottom, int32_t top);
+// Marks rows bottom..top (inside the frame) as painted by no surface: a flat
+// wall or the sky covered them.
+inline void ForgetFloorRows(int32_t bottom, int32_t top) {
+    for (int32_t r = bottom; r <= top; ++r) {
+        FloorRowCache[r].room = nullptr;
+        FloorRowCache[r].block = FloorRowEntry::NoBlock;
+    }
+}
