@@ -2,6 +2,7 @@
 
 #include "engine/map/classes.h"
 #include "engine/objects/classes.h"
+#include "engine/objects/thingclasses.h"
 #include "engine/pictures/classes.h"
 #include "foundation/classes.h"
 
@@ -11,4 +12,5 @@ void RegisterAllClasses() {
     RegisterPictureClasses();
     RegisterMapClasses();
     RegisterObjectClasses();
+    RegisterThingClasses();
 }

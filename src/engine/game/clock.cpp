@@ -1,3 +1,4 @@
 #include "engine/game/clock.h"
 
 int32_t FrameCounter = 0;
+int32_t GameClock = 0;

@@ -7,3 +7,7 @@
 // to 0 when a game's run-time state is reset. Walls and rooms compare it with
 // the value they last saw, so their effects run at most once per drawn frame.
 extern int32_t FrameCounter;
+
+// The game clock in milliseconds, as the game loop last read it (the pausable
+// game time). Elevators time their movements by it.
+extern int32_t GameClock;

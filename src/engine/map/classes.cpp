@@ -9,7 +9,6 @@
 #include "engine/objects/player.h"
 #include "engine/objects/room.h"
 #include "engine/objects/sndmap.h"
-#include "engine/objects/thing.h"
 #include "engine/objects/wall.h"
 #include "engine/render/bsptree.h"
 
@@ -24,8 +23,6 @@ void RegisterMapClasses() {
     ClassRegistry::Register(WallFile::Class);
     ClassRegistry::Register(Room::Class);
     ClassRegistry::Register(RoomFile::Class);
-    ClassRegistry::Register(Thing::Class);
-    ClassRegistry::Register(ThingFile::Class);
     ClassRegistry::Register(Player::Class);
     ClassRegistry::Register(SndMap::Class);
     ClassRegistry::Register(SndMaps::Class);

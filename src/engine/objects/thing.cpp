@@ -1,7 +1,59 @@
 #include "engine/objects/thing.h"
 
+#include "foundation/except.h"
+
 WR_STREAMABLE_ABSTRACT_IMPL(Thing, 2);
 StreamableClass ThingFile::Class("ThingFile", nullptr, 0);
+
+namespace {
+void AbstractThingBuildTable(GameObj*, void*) { throw xmsg("Call of abstract Thing::BuildTable"); }
+int ThingHandlesNothing(GameObj*, uint32_t, MsgParam1, MsgParam2) { return 0; }
+
+// Whole map units to 16.16 and back; the file keeps the integer part.
+int32_t FromUnits(int32_t units) { return static_cast<int32_t>(static_cast<uint32_t>(units) << 16); }
+}  // namespace
+
+const GameObjBehaviour Thing::AbstractBehaviour{&AbstractThingBuildTable, &ThingHandlesNothing};
+
+void Thing::ReadThingPart(ibstream& is) {
+    ibstream::Reading r(is, "Thing");
+    const uint8_t version = ReadPartVersion(is);
+    x = FromUnits(is.ReadS16());
+    z = FromUnits(is.ReadS16());
+    y = FromUnits(is.ReadS16());
+    if (version >= 1) {
+        state = is.ReadU8();
+        role = is.ReadU8();
+        attr = is.ReadU8();
+        options = is.ReadU8();
+    } else {
+        const uint32_t l = is.ReadU32();
+        state = 0;
+        role = static_cast<uint8_t>(l & 255);
+        attr = static_cast<uint8_t>((l >> 8) & 255);
+        options = 0;
+    }
+    // The old pick-up and actor roles.
+    if (version < 2) {
+        if (role == 0x10)
+            role = 1;
+        else if (role == 0x20)
+            role = 4;
+    }
+    light = is.ReadS16();
+}
+
+void Thing::WriteThingPart(obstream& os) const {
+    WritePartVersion(os, Class);
+    os.WriteS16Checked(x >> 16, "a thing's x position");
+    os.WriteS16Checked(z >> 16, "a thing's z position");
+    os.WriteS16Checked(y >> 16, "a thing's height");
+    os.WriteU8(state);
+    os.WriteU8(role);
+    os.WriteU8(attr);
+    os.WriteU8(options);
+    os.WriteS16Checked(light, "a thing's light");
+}
 
 void Thing::CopyFrom(const GameObj* source, int part) {
     const auto* t = dynamic_cast<const Thing*>(source);
@@ -17,22 +69,22 @@ void Thing::CopyFrom(const GameObj* source, int part) {
     light = t->light;
 }
 
-void ThingFile::LinkAll() {
-    for (Thing* t : *this) t->Link();
-}
-
-void ThingFile::UnlinkAll() {
-    for (Thing* t : *this) t->Unlink();
+void Thing::Move(int32_t dx, int32_t dz, uint32_t flags) {
+    if (flags & 4) {
+        // Wraps rather than overflows; a position that far out is refused
+        // when the map is written.
+        x = static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(FromUnits(dx)));
+        z = static_cast<int32_t>(static_cast<uint32_t>(z) + static_cast<uint32_t>(FromUnits(dz)));
+    } else {
+        x = FromUnits(dx);
+        z = FromUnits(dz);
+    }
 }
 
 void ThingFile::StartGame(int32_t subMapIndex) {
-    for (Thing* t : *this) t->StartGame(subMapIndex);
+    ForEach([subMapIndex](Thing& t) { t.StartGame(subMapIndex); });
 }
 
 void ThingFile::EndGame() {
-    for (Thing* t : *this) t->EndGame();
-}
-
-void ThingFile::SendToAll(uint32_t message, MsgParam1 p1, MsgParam2 p2) {
-    for (uint32_t i = 0; i < Count(); ++i) GameObj::SendMessage((*this)[i], message, p1, p2);
+    ForEach([](Thing& t) { t.EndGame(); });
 }

@@ -1,0 +1,4 @@
+// Registration of the things' and elevators' persistent classes.
+#pragma once
+
+void RegisterThingClasses();
