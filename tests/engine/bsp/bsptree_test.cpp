@@ -1,0 +1,401 @@
+#include "engine/render/bsptree.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/classes.h"
+#include "engine/game/gamestate.h"
+#include "engine/map/current.h"
+#include "engine/objects/room.h"
+#include "engine/objects/wall.h"
+#include "engine/render/camera.h"
+
+namespace {
+
+// The visits the walls received, in order.
+std::vector<BSPVisit>& Visits() {
+    static std::vector<BSPVisit> v;
+    return v;
+}
+
+void RecordVisit(GameObj*, void* context) { Visits().push_back(*static_cast<BSPVisit*>(context)); }
+int NoMessage(GameObj*, uint32_t, MsgParam1, MsgParam2) { return 0; }
+const GameObjBehaviour VisitRecording{&RecordVisit, &NoMessage};
+
+class TestWall : public Wall {
+public:
+    TestWall() : Wall(VisitRecording) {}
+    void Link() override {}
+    GameObj* Clone(uint32_t) const override { return new TestWall; }
+    Room* GetRoom(Side side) const override { return side == FrontSide ? frontRoom : backRoom; }
+    Room* frontRoom = nullptr;
+    Room* backRoom = nullptr;
+};
+
+// A view whose columns close after a number of walls and whose cone takes
+// every box but the rejected ones.
+class TestView : public BSPView {
+public:
+    bool AnyColumnOpen() const override { return Visits().size() < wallsUntilClosed; }
+    bool BoxInViewCone(const Rect& box) const override {
+        for (const Rect& r : rejected)
+            if (r == box) return false;
+        return true;
+    }
+    size_t wallsUntilClosed = 1000;
+    std::vector<Rect> rejected;
+};
+
+BSPNode* Node(BSPTree& tree, int32_t x1, int32_t z1, int32_t x2, int32_t z2, Wall* wall) {
+    auto* n = new BSPNode;
+    n->SetSplitter(x1, z1, x2, z2);
+    n->wall = wall;
+    tree.Add(n);
+    return n;
+}
+
+class BSPTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterAllClasses();
+        ResetGameState();
+        ResetCurrentLists();
+        Visits().clear();
+        CurrentWalls = &walls;
+        CurrentBSPTree = &tree;
+        TheCamera = Camera{};
+    }
+    void TearDown() override { ResetCurrentLists(); }
+
+    TestWall* AddWall() {
+        auto* w = new TestWall;
+        walls.Add(w);
+        return w;
+    }
+
+    // A tree of three splitters: root x = 0 (front: x <= 0), its front child
+    // z = 100 and its back child z = -100, each with its own wall.
+    void BuildCross() {
+        for (int i = 0; i < 3; ++i) AddWall();
+        BSPNode* r = Node(tree, 0, -500, 0, 500, walls[0]);
+        BSPNode* f = Node(tree, -500, 100, -1, 100, walls[1]);
+        BSPNode* b = Node(tree, 1, -100, 500, -100, walls[2]);
+        r->front = f;
+        r->back = b;
+        r->frontBox = {-500, 500, 0, -500};
+        r->backBox = {1, 500, 500, -500};
+        tree.root = r;
+    }
+
+    std::vector<uint8_t> Written() {
+        obstream os;
+        os << tree;
+        return os.Bytes();
+    }
+
+    WallFile walls;
+    BSPTree tree;
+    RoomFile rooms;
+};
+
+TEST_F(BSPTest, SideRuleOnEverySplitterKind) {
+    struct Case {
+        int32_t x1, z1, x2, z2, x, z;
+        int side;
+    };
+    const Case cases[] = {
+        {5, 0, 5, 10, 5, 3, 1},     // on a vertical line: front
+        {5, 0, 5, 10, 4, 3, 1},     // smaller x: front
+        {5, 0, 5, 10, 6, 3, 0},     // larger x: back
+        {5, 10, 5, 0, 6, 3, 0},     // the direction does not matter
+        {0, 7, 10, 7, 3, 7, 1},     // on a horizontal line: front
+        {0, 7, 10, 7, 3, 8, 1},     // larger z: front
+        {10, 7, 0, 7, 3, 6, 0},     // smaller z: back
+        {0, 0, 10, 10, 5, 5, 1},    // on a sloped line
+        {0, 0, 10, 10, 5, 4, 0},    // below it
+        {10, 10, 0, 0, 5, 6, 1},    // above it, segment reversed
+        {0, 0, 3, -1, 2, -1, 1},    // slope -21845: the line at x = 2 is at (-43690 >> 16) = -1
+        {0, 0, 3, -1, 2, -2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.z1 << " " << c.x2 << "," << c.z2 << " @" << c.x << "," << c.z);
+        BSPNode n;
+        n.SetSplitter(c.x1, c.z1, c.x2, c.z2);
+        EXPECT_EQ(n.PointSide(c.x, c.z), c.side);
+    }
+}
+
+TEST_F(BSPTest, SlopeIsTruncatedAndNeverOverflows) {
+    EXPECT_EQ(BSPNode::Slope(3, 0, 3, 100), BSPNode::VerticalSlope);
+    EXPECT_EQ(BSPNode::Slope(0, 0, 3, 1), 65536 / 3);
+    EXPECT_EQ(BSPNode::Slope(0, 0, 3, -1), -(65536 / 3));  // toward zero, not down
+    EXPECT_EQ(BSPNode::Slope(-32768, -32768, -32767, 32767), int64_t{65535} * 65536);
+    EXPECT_EQ(BSPNode::Slope(0, 0, 1, 0), 0);
+    // A steep splitter far from the point still sides it correctly.
+    BSPNode n;
+    n.SetSplitter(-32768, -32768, -32767, 32767);
+    EXPECT_EQ(n.PointSide(32767, 0), 0);
+    EXPECT_EQ(n.PointSide(-32768, 0), 1);
+}
+
+TEST_F(BSPTest, LocateAnswersTheRoomOnThePointsSide) {
+    BuildCross();
+    Room a, b, c, d;
+    static_cast<TestWall*>(walls[1])->frontRoom = &a;
+    static_cast<TestWall*>(walls[1])->backRoom = &b;
+    static_cast<TestWall*>(walls[2])->frontRoom = &c;
+    static_cast<TestWall*>(walls[2])->backRoom = &d;
+    EXPECT_EQ(tree.Locate(-10, 100), &a);  // on both lines: front, front
+    EXPECT_EQ(tree.Locate(-10, 99), &b);
+    EXPECT_EQ(tree.Locate(0, -5), &b);     // on the root's line: front
+    EXPECT_EQ(tree.Locate(1, -100), &c);
+    EXPECT_EQ(tree.Locate(400, -101), &d);
+    // A leaf without a wall answers none.
+    tree[2]->wall = nullptr;
+    EXPECT_EQ(tree.Locate(400, -101), nullptr);
+    tree.Clear();
+    EXPECT_EQ(tree.Locate(0, 0), nullptr);
+}
+
+TEST_F(BSPTest, WalkGoesFrontToBackFromTheEye) {
+    BuildCross();
+    TestView view;
+    TheCamera.eyeX = -50;
+    TheCamera.eyeZ = 200;  // in front of the root and of its front child
+    tree.BuildDrawTable(view);
+    ASSERT_EQ(Visits().size(), 3u);
+    EXPECT_EQ(Visits()[0].node, tree[1]);
+    EXPECT_EQ(Visits()[0].viewerSide, 1u);
+    EXPECT_EQ(Visits()[1].node, tree[0]);
+    EXPECT_EQ(Visits()[2].node, tree[2]);
+    EXPECT_EQ(Visits()[2].viewerSide, 1u);  // (-50, 200) is above z = -100
+
+    Visits().clear();
+    TheCamera.eyeX = 300;
+    TheCamera.eyeZ = -300;  // behind the root, behind its back child
+    tree[0]->textureOffset = 17;
+    tree.BuildDrawTable(view);
+    ASSERT_EQ(Visits().size(), 3u);
+    EXPECT_EQ(Visits()[0].node, tree[2]);
+    EXPECT_EQ(Visits()[0].viewerSide, 0u);
+    EXPECT_EQ(Visits()[1].node, tree[0]);
+    EXPECT_EQ(Visits()[1].viewerSide, 0u);
+    EXPECT_EQ(Visits()[1].textureOffset, 17);
+    EXPECT_EQ(Visits()[2].node, tree[1]);
+}
+
+TEST_F(BSPTest, WalkSkipsBoxesOutOfViewAndStopsWhenColumnsClose) {
+    BuildCross();
+    TheCamera.eyeX = -50;
+    TheCamera.eyeZ = 200;
+    TestView view;
+    view.rejected = {tree[0]->backBox};
+    tree.BuildDrawTable(view);
+    ASSERT_EQ(Visits().size(), 2u);
+    EXPECT_EQ(Visits()[1].node, tree[0]);
+
+    Visits().clear();
+    view.rejected.clear();
+    view.wallsUntilClosed = 1;  // the first wall closes every column
+    tree.BuildDrawTable(view);
+    ASSERT_EQ(Visits().size(), 1u);
+    EXPECT_EQ(Visits()[0].node, tree[1]);
+
+    Visits().clear();
+    view.wallsUntilClosed = 0;  // nothing open from the start
+    tree.BuildDrawTable(view);
+    EXPECT_TRUE(Visits().empty());
+}
+
+TEST_F(BSPTest, WalkOfADeepTreeNeedsNoRecursion) {
+    // A chain of 5000 nodes, each the back child of the one before.
+    AddWall();
+    BSPNode* prev = nullptr;
+    for (int i = 0; i < 5000; ++i) {
+        BSPNode* n = Node(tree, -30000 + i, 0, -30000 + i, 10, walls[0]);
+        n->frontBox = {-32768, 32767, 32767, -32768};
+        if (prev)
+            prev->back = n;
+        else
+            tree.root = n;
+        prev = n;
+    }
+    TheCamera.eyeX = 32000;  // behind every splitter: the back chain is near
+    TestView view;
+    view.wallsUntilClosed = 100000;
+    tree.BuildDrawTable(view);
+    ASSERT_EQ(Visits().size(), 5000u);
+    EXPECT_EQ(Visits().front().node, prev);  // the deepest is nearest
+    EXPECT_EQ(Visits().back().node, tree.root);
+}
+
+TEST_F(BSPTest, EmptyTreeAbortsTheGame) {
+    TestView view;
+    try {
+        tree.BuildDrawTable(view);
+        FAIL() << "no exception";
+    } catch (const xmsg& e) {
+        EXPECT_EQ(e.why(), "BSPTree::BuildDrawTable - Empty tree");
+    }
+    EXPECT_EQ(GameAbort, 1);
+}
+
+TEST_F(BSPTest, RecordRoundTripKeepsNodesIndicesAndBoxes) {
+    BuildCross();
+    tree[2]->wall = nullptr;
+    tree[1]->textureOffset = -12;
+    tree[1]->frontBox = {-500, 300, -1, 100};
+    const std::vector<uint8_t> first = Written();
+
+    BSPTree back;
+    CurrentBSPTree = &back;
+    ibstream is(first);
+    is >> back;
+    back.Link();
+    EXPECT_TRUE(is.AtEnd());
+    ASSERT_EQ(back.Count(), 3u);
+    EXPECT_EQ(back.root, back[0]);
+    EXPECT_EQ(back[0]->front, back[1]);
+    EXPECT_EQ(back[0]->back, back[2]);
+    EXPECT_EQ(back[1]->front, nullptr);
+    EXPECT_EQ(back[0]->wall, walls[0]);
+    EXPECT_EQ(back[2]->wall, nullptr);
+    EXPECT_EQ(back[1]->textureOffset, -12);
+    EXPECT_EQ(back[1]->frontBox, (Rect{-500, 300, -1, 100}));
+    EXPECT_EQ(back[1]->slope, 0);
+    EXPECT_EQ(back[0]->slope, BSPNode::VerticalSlope);
+
+    obstream again;
+    again << back;
+    EXPECT_EQ(again.Bytes(), first);
+}
+
+TEST_F(BSPTest, EmptyTreeRecordHasNoRoot) {
+    const std::vector<uint8_t> bytes = Written();
+    ASSERT_EQ(bytes.size(), 5u);
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, 0x6488);
+    EXPECT_EQ(bytes[2], 0);
+    EXPECT_EQ(bytes[3] | bytes[4], 0);
+    BSPTree back;
+    back.root = reinterpret_cast<BSPNode*>(&back);  // replaced by the read
+    ibstream is(bytes);
+    is >> back;
+    EXPECT_EQ(back.root, nullptr);
+    EXPECT_EQ(back.Count(), 0u);
+}
+
+TEST_F(BSPTest, NodeClassIdsAreTheRegisteredOnes) {
+    EXPECT_EQ(BSPNode::Class.id, 0xA64Fu);
+    EXPECT_EQ(BSPTree::Class.id, 0x6488u);
+}
+
+// Bytes of a tree record: count, root and nodes given as (wall, front, back).
+std::vector<uint8_t> TreeBytes(uint16_t root, const std::vector<std::array<uint16_t, 3>>& nodes, uint16_t treeId = 0x6488,
+                               uint16_t nodeId = 0xA64F) {
+    obstream os;
+    os.WriteU16(treeId);
+    os.WriteU8(0);
+    os.WriteU16(static_cast<uint16_t>(nodes.size()));
+    if (!nodes.empty()) os.WriteU16(root);
+    for (const auto& n : nodes) {
+        os.WriteU16(nodeId);
+        os.WriteU8(0);
+        for (int i = 0; i < 5; ++i) os.WriteS16(static_cast<int16_t>(i));
+        for (int b = 0; b < 2; ++b) os << Rect{0, 1, 2, 0};
+        for (uint16_t v : n) os.WriteU16(v);
+    }
+    return os.Bytes();
+}
+
+TEST_F(BSPTest, DamagedTreesAreRefusedAndLeaveTheTreeAsItWas) {
+    BuildCross();  // three walls
+    const uint16_t N = BSPNode::NoIndex;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint32_t reason;
+    };
+    const Case cases[] = {
+        {"tree id", TreeBytes(0, {{0, N, N}}, 0x1234), XStrmObj::BadId},
+        {"node id", TreeBytes(0, {{0, N, N}}, 0x6488, 0x1234), XStrmObj::BadId},
+        {"root past the list", TreeBytes(1, {{0, N, N}}), XStrmObj::Other},
+        {"child past the list", TreeBytes(0, {{0, 1, N}}), XStrmObj::Other},
+        {"wall past the list", TreeBytes(0, {{3, N, N}}), XStrmObj::Other},
+        {"node its own child", TreeBytes(0, {{0, 0, N}}), XStrmObj::Other},
+        {"cycle through the root", TreeBytes(0, {{0, 1, N}, {1, N, 0}}), XStrmObj::Other},
+        {"two parents", TreeBytes(0, {{0, 2, N}, {0, 2, N}, {0, N, N}}), XStrmObj::Other},
+        {"ring beside the tree", TreeBytes(0, {{0, N, N}, {0, 2, N}, {0, 1, N}}), XStrmObj::Other},
+    };
+    const std::vector<uint8_t> before = Written();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ibstream is(c.bytes);
+        try {
+            is >> tree;
+            ADD_FAILURE() << "accepted";
+        } catch (const XStrmObj& e) {
+            EXPECT_EQ(e.Reason(), c.reason) << e.why();
+        }
+        EXPECT_EQ(Written(), before);
+    }
+    // Cut anywhere, the good tree is refused and the old one stays.
+    const std::vector<uint8_t> good = TreeBytes(0, {{0, 1, 2}, {1, N, N}, {N, N, N}});
+    {
+        ibstream is(good);
+        BSPTree t;
+        EXPECT_NO_THROW(is >> t);
+    }
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        ibstream is(good.data(), cut);
+        EXPECT_THROW(is >> tree, XStrmObj);
+        EXPECT_EQ(Written(), before);
+    }
+}
+
+TEST_F(BSPTest, WritingRefusesWhatTheRecordCannotHold) {
+    BuildCross();
+    tree[1]->x1 = 40000;
+    EXPECT_THROW(Written(), XStrmObj);
+    tree[1]->x1 = -500;
+    tree.root = nullptr;  // nodes, but no root among them
+    EXPECT_THROW(Written(), XStrmObj);
+}
+
+TEST_F(BSPTest, LinkTurnsNoneAndStrayIndicesIntoNull) {
+    BuildCross();
+    const std::vector<uint8_t> bytes = Written();
+    BSPTree back;
+    CurrentBSPTree = &back;
+    ibstream is(bytes);
+    is >> back;
+    back[1]->storedWall = 7;  // set in memory past the wall list
+    back.Link();
+    EXPECT_EQ(back[1]->wall, nullptr);
+    EXPECT_EQ(back[1]->front, nullptr);
+    EXPECT_EQ(back[2]->wall, walls[2]);
+}
+
+TEST_F(BSPTest, SetFromWallTakesTheWallsEnds) {
+    TestWall* w = AddWall();
+    w->x1 = 1;
+    w->z1 = 2;
+    w->x2 = 7;
+    w->z2 = 5;
+    w->flags = 0x1234;
+    BSPNode n;
+    n.textureOffset = 9;
+    n.SetFromWall(w);
+    EXPECT_EQ(n.x1, 1);
+    EXPECT_EQ(n.z2, 5);
+    EXPECT_EQ(n.slope, 3 * 65536 / 6);
+    EXPECT_EQ(n.wallFlags, 0x1234u);
+    EXPECT_EQ(n.textureOffset, 0);
+    EXPECT_EQ(n.wall, w);
+}
+
+}  // namespace
