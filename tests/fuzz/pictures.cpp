@@ -14,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "dispatch.h"
 #include "engine/classes.h"
 #include "engine/pictures/image.h"
 #include "engine/pictures/imageseq.h"
@@ -125,11 +126,6 @@ void LoadFile(ibstream& is) {
     UseList(tf);
 }
 
-struct FuzzReader {
-    const char* name;
-    void (*read)(ibstream&);
-};
-
 const FuzzReader Readers[] = {
     {"picture", ReadPicture},  // 0
     {"list", ReadList},        // 1
@@ -179,12 +175,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    const FuzzReader& r = Readers[data[0] % std::size(Readers)];
-    ibstream is(data + 1, size - 1, r.name);
-    try {
-        r.read(is);
-    } catch (const xmsg&) {
-    }
-    return 0;
+    return RunFuzzReader(Readers, data, size);
 }

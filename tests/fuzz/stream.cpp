@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "dispatch.h"
 #include "engine/classes.h"
 #include "foundation/font.h"
 #include "foundation/palette.h"
@@ -70,11 +71,6 @@ void ReadRect(ibstream& is) {
     Check(q == r);
 }
 
-struct FuzzReader {
-    const char* name;
-    void (*read)(ibstream&);
-};
-
 const FuzzReader Readers[] = {
     {"object", ReadAnyObject},  // 0
     {"palette", ReadPalette},   // 1
@@ -108,12 +104,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    const FuzzReader& r = Readers[data[0] % std::size(Readers)];
-    ibstream is(data + 1, size - 1, r.name);
-    try {
-        r.read(is);
-    } catch (const xmsg&) {
-    }
-    return 0;
+    return RunFuzzReader(Readers, data, size);
 }

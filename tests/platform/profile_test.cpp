@@ -8,21 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "support/files.h"
 #include "support/tempdir.h"
 
 namespace {
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 std::string Get(const std::string& file, const char* section, const char* key, const char* def = "<def>",
                 std::size_t size = 256) {
