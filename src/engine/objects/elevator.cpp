@@ -39,7 +39,7 @@ bool ElevatorListGone = false;
 // What every kind does with a message. Returns 1 when it started a movement.
 int Trigger(Elevator& e, uint32_t message, MsgParam1 p1, bool keyTest) {
     Room::HandleMessage(&e, message, p1, 0);
-    const uint32_t accepted = e.Accepts(message);
+    const uint32_t accepted = e.trigger.Accepts(message);
     if (!accepted || e.startTime != 0) return 0;
     if (!e.CanMove()) return 0;
     if (keyTest) {
@@ -81,7 +81,7 @@ WR_ELEVATOR_BEHAVIOUR(ACElevator, false)
 
 // ---------------------------------------------------------------- Elevator
 
-Elevator::Elevator(const GameObjBehaviour& behaviour) : Room(behaviour) { mask = MapStart; }
+Elevator::Elevator(const GameObjBehaviour& behaviour) : Room(behaviour) { trigger.mask = MapStart; }
 
 Elevator::~Elevator() { Elevators.Remove(this); }
 
@@ -106,7 +106,7 @@ void Elevator::Read(ibstream& is, uint8_t) {
     ibstream::Reading r(is, ClassName());
     ReadPartVersion(is);  // Elevator
     Room::Read(is, ReadPartVersion(is));
-    ReadVersioned(is);
+    trigger.ReadVersioned(is);
     endA = is.ReadS16();
     endB = is.ReadS16();
     speed = is.ReadS16();
@@ -129,7 +129,7 @@ void Elevator::Write(obstream& os) {
         throw;
     }
     Surface() = current;
-    WriteVersioned(os);
+    trigger.WriteVersioned(os);
     os.WriteS16Checked(endA, "an elevator's end A");
     os.WriteS16Checked(endB, "an elevator's end B");
     os.WriteS16Checked(speed, "an elevator's speed");

@@ -18,7 +18,7 @@
 #include "engine/objects/room.h"
 #include "foundation/vector.h"
 
-class Elevator : public Room, public EventHandler {
+class Elevator : public Room {
     WR_STREAMABLE(Elevator)
 
 public:
@@ -56,6 +56,8 @@ public:
     // Speed, ends and (astable) period allow a movement.
     bool CanMove() const;
 
+    // Which messages start the elevator (MapStart unless set otherwise).
+    EventHandler trigger;
     int32_t restHeight = 0;
     int32_t endA = 0;
     int32_t endB = 256;
