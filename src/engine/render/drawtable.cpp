@@ -1,0 +1,383 @@
+#include "engine/render/drawtable.h"
+
+#include <algorithm>
+
+#include "engine/game/clock.h"
+#include "engine/render/rendervars.h"
+#include "foundation/fixed.h"
+#include "foundation/frame.h"
+
+DrawTable DrawTables[1 + PortalViews];
+DrawTable* CurrentDrawTable = &DrawTables[0];
+int32_t PortalTablesUsed = 0;
+PortalRunFn PortalRunSink = nullptr;
+
+namespace {
+
+enum InsertKind { Solid, Transparent, Portal };
+
+int32_t Saturate(int64_t v) {
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+}
+
+void DrawNoParts(DrawObj&) {}
+
+// The first and last whole rows of a record's middle band.
+int32_t BandLow(const DrawObj& o) { return static_cast<int32_t>((int64_t(o.rows[MiddleBottom]) + 0xFFFF) >> 16); }
+int32_t BandHigh(const DrawObj& o) { return static_cast<int32_t>((int64_t(o.rows[MiddleTop]) - 1) >> 16); }
+
+template <int K>
+void PortalRoutine(const Texture&, DrawObj& d, int32_t, int32_t rowFrom, int32_t rowTo) {
+    DrawTables[K + 1].DrawPortalColumn(d, rowFrom, rowTo);
+}
+
+}  // namespace
+
+void InstallPortalRoutines() {
+    PortalDraw = {{PortalRoutine<0>, PortalRoutine<1>, PortalRoutine<2>, PortalRoutine<3>, PortalRoutine<4>,
+                   PortalRoutine<5>, PortalRoutine<6>}};
+}
+
+int32_t DepthAtColumn(const DrawObj& d, int32_t x) {
+    const int64_t div = int64_t(ColumnOffsets[static_cast<size_t>(x)]) - d.invSlope;
+    if (div == 0) return std::max(std::min(d.Z1, d.Z2), int32_t(0x100000));
+    return Saturate(d.lineConst / div);
+}
+
+DrawTable::DrawTable() {
+    for (DrawObj* s : {&head_, &tail_}) {
+        s->flags = DrawFlag::Sentinel | DrawFlag::Closes;
+        s->drawRoutine = DrawNoParts;
+    }
+    head_.depth = INT32_MIN;
+    tail_.depth = INT32_MAX;
+    holeHead_.first = holeHead_.last = INT32_MIN;
+    holeTail_.first = holeTail_.last = INT32_MAX;
+    head_.farther = &tail_;
+    tail_.nearer = &head_;
+    holeHead_.next = &holeTail_;
+    holeTail_.prev = &holeHead_;
+}
+
+void DrawTable::Reset(int32_t first, int32_t last) {
+    std::fill(std::begin(lists_), std::end(lists_), nullptr);
+    for (DrawObj* s : {&head_, &tail_}) {
+        s->rows[LowerBottom] = s->rows[MiddleBottom] = IntToFixed(ViewWindow.bottom);
+        s->rows[MiddleTop] = s->rows[UpperTop] = IntToFixed(ViewWindow.top);
+    }
+    head_.farther = &tail_;
+    tail_.nearer = &head_;
+    stop_ = nullptr;
+    drawn_ = false;
+    while (holeHead_.next != &holeTail_) {
+        Hole* h = holeHead_.next;
+        holeHead_.next = h->next;
+        TheHolePool.GiveBack(h);
+    }
+    holeTail_.prev = &holeHead_;
+    first = std::max(first, ViewWindow.left);
+    last = std::min(last, ViewWindow.right);
+    if (first > last) return;
+    Hole* h = TheHolePool.Take();
+    if (!h) return;
+    h->first = first;
+    h->last = last;
+    h->prev = &holeHead_;
+    h->next = &holeTail_;
+    holeHead_.next = holeTail_.prev = h;
+}
+
+void DrawTable::Clear() {
+    TheObjPool.Reset();
+    TheObjPtrPool.Reset();
+    Reset(ViewWindow.left, ViewWindow.right);
+}
+
+void DrawTable::ClearPortal(int32_t first, int32_t last) { Reset(first, last); }
+
+bool DrawTable::ColumnOpen(int32_t x) const {
+    for (const Hole* h = holeHead_.next; h != &holeTail_; h = h->next)
+        if (x >= h->first && x <= h->last) return true;
+    return false;
+}
+
+void DrawTable::Push(int32_t column, uint32_t kind, DrawObj* d) {
+    ObjPtr* p = TheObjPtrPool.Take();
+    p->kind = kind;
+    p->object = d;
+    p->next = lists_[column];
+    lists_[column] = p;
+}
+
+template <int Kind>
+int DrawTable::Insert(DrawObj* d, int32_t nearestDepth, uint32_t portalCode) {
+    const int32_t a = d->firstColumn, b = d->lastColumn;
+    if (a > b) return 0;
+    Hole* h = holeHead_.next;
+    while (h != &holeTail_ && h->last < a) h = h->next;
+    if (h == &holeTail_ || b < h->first) return 0;
+    size_t runs = 0;
+    for (const Hole* g = h; g != &holeTail_ && g->first <= b; g = g->next) ++runs;
+    if (!TheObjPtrPool.Has(2 * runs)) {
+        TheObjPtrPool.Refused();
+        return 0;
+    }
+    if (Kind == Solid && runs == 1 && a > h->first && b < h->last && TheHolePool.Free() == 0) {
+        TheHolePool.Refused();
+        return 0;
+    }
+    for (Hole* g = h; g != &holeTail_ && g->first <= b;) {
+        Hole* next = g->next;
+        const int32_t f = std::max(a, g->first), l = std::min(b, g->last);
+        Push(f, ObjPtr::Start, d);
+        Push(l + 1, ObjPtr::End, d);
+        if constexpr (Kind == Portal) {
+            if (PortalRunSink) PortalRunSink(f, l + 1, portalCode, nearestDepth);
+        }
+        if constexpr (Kind == Solid) {
+            if (f > g->first && l < g->last) {
+                Hole* n = TheHolePool.Take();  // checked above
+                n->first = l + 1;
+                n->last = g->last;
+                g->last = f - 1;
+                n->prev = g;
+                n->next = next;
+                next->prev = n;
+                g->next = n;
+            } else if (f == g->first && l == g->last) {
+                g->prev->next = next;
+                next->prev = g->prev;
+                TheHolePool.GiveBack(g);
+            } else if (f == g->first) {
+                g->first = l + 1;
+            } else {
+                g->last = f - 1;
+            }
+        }
+        g = next;
+    }
+    return 1;
+}
+
+int DrawTable::InsertSolid(DrawObj* d) { return Insert<Solid>(d, 0, 0); }
+int DrawTable::InsertTransparent(DrawObj* d) { return Insert<Transparent>(d, 0, 0); }
+int DrawTable::InsertPortal(DrawObj* d, int32_t nearestDepth, uint32_t portalCode) {
+    return Insert<Portal>(d, nearestDepth, portalCode);
+}
+
+int DrawTable::InsertSprite(DrawObj* d) {
+    const int32_t a = std::max(d->firstColumn, ViewWindow.left), b = std::min(d->lastColumn, ViewWindow.right);
+    if (a > b) return 0;
+    if (!TheObjPtrPool.Has(2)) {
+        TheObjPtrPool.Refused();
+        return 0;
+    }
+    Push(a, ObjPtr::Start, d);
+    Push(b + 1, ObjPtr::End, d);
+    return 1;
+}
+
+void DrawTable::Link(DrawObj* d) {
+    DrawObj* o = head_.farther;
+    while (o->depth < d->depth) o = o->farther;  // the tail is never nearer
+    d->farther = o;
+    d->nearer = o->nearer;
+    o->nearer->farther = d;
+    o->nearer = d;
+}
+
+void DrawTable::Unlink(DrawObj* d) {
+    d->nearer->farther = d->farther;
+    d->farther->nearer = d->nearer;
+    d->nearer = d->farther = nullptr;
+}
+
+void DrawTable::StepColumn(int32_t x) {
+    if (x < 0 || x >= FrameWidth) return;
+    ObjPtr* list = lists_[x];
+    for (ObjPtr* p = list; p; p = p->next)
+        if (p->kind == ObjPtr::End && p->object->nearer) Unlink(p->object);
+
+    // Every active record moves one column on; one bubble pass keeps the
+    // list ordered by depth, carrying a farther record on past nearer ones.
+    DrawObj* prev = nullptr;
+    for (DrawObj* o = head_.farther; o != &tail_;) {
+        DrawObj* next = o->farther;
+        for (int i = 0; i < 4; ++i) o->rows[i] = Saturate(int64_t(o->rows[i]) + o->rowSteps[i]);
+        ++o->column;
+        if (o->Z1 != o->Z2) o->depth = DepthAtColumn(*o, x);
+        if (prev && o->depth < prev->depth) {
+            DrawObj* a = prev->nearer;
+            a->farther = o;
+            o->nearer = a;
+            o->farther = prev;
+            prev->nearer = o;
+            prev->farther = next;
+            next->nearer = prev;
+        } else {
+            prev = o;
+        }
+        o = next;
+    }
+
+    for (ObjPtr* p = list; p; p = p->next) {
+        if (p->kind != ObjPtr::Start) continue;
+        DrawObj* o = p->object;
+        if (o->nearer) Unlink(o);  // never active twice
+        if (o->column != x) {
+            const int64_t n = int64_t(x) - o->column;
+            o->rows[MiddleBottom] = Saturate(o->rows[MiddleBottom] + n * o->rowSteps[MiddleBottom]);
+            o->rows[MiddleTop] = Saturate(o->rows[MiddleTop] + n * o->rowSteps[MiddleTop]);
+            if (o->flags & DrawFlag::Lower)
+                o->rows[LowerBottom] = Saturate(o->rows[LowerBottom] + n * o->rowSteps[LowerBottom]);
+            if (o->flags & DrawFlag::Upper)
+                o->rows[UpperTop] = Saturate(o->rows[UpperTop] + n * o->rowSteps[UpperTop]);
+            o->column = x;
+        }
+        if (o->Z1 != o->Z2) o->depth = DepthAtColumn(*o, x);
+        o->depth8 = o->depth >> 8;
+        Link(o);
+    }
+}
+
+void DrawTable::DrawFrom(DrawObj* stop) {
+    stop_ = stop;
+    for (DrawObj* o = stop; o && o != &head_; o = o->nearer) o->drawRoutine(*o);
+    drawn_ = true;
+}
+
+void DrawTable::DrawColumn() {
+    int32_t lo = ViewWindow.bottom, hi = ViewWindow.top;
+    DrawObj* o = head_.farther;
+    DrawObj* stop;
+    for (;;) {
+        o->clipBottom = lo;
+        o->clipTop = hi;
+        if (o == &tail_) {
+            stop = o->nearer;
+            break;
+        }
+        if (o->flags & DrawFlag::WallPiece) {
+            lo = std::max(lo, BandLow(*o));
+            hi = std::min(hi, BandHigh(*o));
+            if (lo > hi) {
+                stop = o;
+                break;
+            }
+        }
+        if (o->flags & DrawFlag::Closes) {
+            stop = o;
+            break;
+        }
+        o = o->farther;
+    }
+    busy_ = true;
+    DrawFrom(stop);
+    busy_ = false;
+}
+
+void DrawTable::DrawPortalColumn(const DrawObj& portal, int32_t rowFrom, int32_t rowTo) {
+    // A view seen again from inside itself (two portals facing each other)
+    // is not drawn a second time.
+    if (busy_) return;
+    drawn_ = false;
+    stop_ = nullptr;
+    const int64_t limit = int64_t(portal.depth) - 70000;
+    int32_t lo = static_cast<int32_t>((int64_t(rowFrom) + 0xFFFF) >> 16);
+    int32_t hi = static_cast<int32_t>((int64_t(rowTo) - 1) >> 16);
+    if (lo > hi || hi < portal.clipBottom || lo > portal.clipTop) return;
+    lo = std::max(lo, portal.clipBottom);
+    hi = std::min(hi, portal.clipTop);
+    DrawObj* o = head_.farther;
+    DrawObj* stop;
+    for (;;) {
+        if (o == &tail_) {
+            o->clipBottom = lo;
+            o->clipTop = hi;
+            stop = o->nearer;
+            break;
+        }
+        const bool wall = o->flags & DrawFlag::WallPiece;
+        if (wall && o->depth < limit) {
+            // Geometry of the other sub-map between the eye and the portal.
+            o->clipTop = -30000;
+            o->clipBottom = 30000;
+            o = o->farther;
+            continue;
+        }
+        o->clipBottom = lo;
+        o->clipTop = hi;
+        if (wall) {
+            lo = std::max(lo, BandLow(*o));
+            hi = std::min(hi, BandHigh(*o));
+            if (lo > hi) {
+                stop = o;
+                break;
+            }
+        }
+        if (o->flags & DrawFlag::Closes) {
+            stop = o;
+            break;
+        }
+        o = o->farther;
+    }
+    busy_ = true;
+    DrawFrom(stop);
+    busy_ = false;
+}
+
+const DrawObj* DrawTable::PickAt(int32_t row, int mode) const {
+    if (!drawn_ || !stop_) return nullptr;
+    for (const DrawObj* o = head_.farther; o != &tail_; o = o->farther) {
+        if (row >= o->clipBottom && row <= o->clipTop) {
+            const bool inBand = row >= BandLow(*o) && row <= BandHigh(*o);
+            if (!(o->flags & DrawFlag::WallPiece)) {
+                if (mode == 3 && inBand) return o;
+            } else if (!inBand) {
+                return o;
+            } else if (o->flags & DrawFlag::Middle) {
+                if (mode == 1 || (mode == 2 && o->middle.picture && o->middle.picture->IsOpaque())) return o;
+            }
+        }
+        if ((o->flags & DrawFlag::Closes) || o == stop_) break;
+    }
+    return nullptr;
+}
+
+namespace {
+
+void SweepColumn(DrawTable& main, int32_t x) {
+    CurrentColumnOffset = x - 160;
+    main.StepColumn(x);
+    const int32_t used = std::clamp(PortalTablesUsed, int32_t(0), int32_t(PortalViews));
+    for (int32_t k = 1; k <= used; ++k) {
+        // A view not drawn in this column has nothing to pick there.
+        DrawTables[k].SetDrawn(false);
+        DrawTables[k].StepColumn(x);
+    }
+    main.DrawColumn();
+}
+
+}  // namespace
+
+void DrawTable::DrawColumns() {
+    if (Detail <= 1) ClearFloorRows(ViewWindow.bottom, ViewWindow.top);
+    for (int32_t x = std::max(ViewWindow.left, 0); x <= std::min(ViewWindow.right, FrameWidth - 1); ++x)
+        SweepColumn(*this, x);
+    ++FrameCounter;
+}
+
+void DrawTable::DrawColumnsAndPick(DrawObj& out, int32_t px, int32_t py, int mode) {
+    out = DrawObj{};
+    if (Detail <= 1) ClearFloorRows(ViewWindow.bottom, ViewWindow.top);
+    for (int32_t x = std::max(ViewWindow.left, 0); x <= std::min(ViewWindow.right, FrameWidth - 1); ++x) {
+        SweepColumn(*this, x);
+        if (x != px) continue;
+        const DrawObj* found = PickAt(py, mode);
+        const int32_t used = std::clamp(PortalTablesUsed, int32_t(0), int32_t(PortalViews));
+        for (int32_t k = 1; k <= used; ++k)
+            if (const DrawObj* p = DrawTables[k].PickAt(py, mode)) found = p;
+        if (found) out = *found;
+    }
+    ++FrameCounter;
+}

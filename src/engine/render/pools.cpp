@@ -1,0 +1,45 @@
+#include "engine/render/pools.h"
+
+ObjPool TheObjPool;
+ObjPtrPool TheObjPtrPool;
+HolePool TheHolePool;
+
+DrawObj* ObjPool::Take() {
+    if (used_ == Size) {
+        ++drops_;
+        return nullptr;
+    }
+    DrawObj* d = &records_[used_++];
+    if (used_ > high_) high_ = used_;
+    *d = DrawObj{};
+    return d;
+}
+
+void ObjPool::GiveBack(DrawObj* d) {
+    if (d && used_ > 0 && d == &records_[used_ - 1]) --used_;
+}
+
+HolePool::HolePool() {
+    for (size_t i = Size; i-- > 0;) GiveBack(&holes_[i]);
+    high_ = 0;
+}
+
+Hole* HolePool::Take() {
+    Hole* h = list_;
+    if (!h) {
+        ++drops_;
+        return nullptr;
+    }
+    list_ = h->next;
+    --free_;
+    if (Size - free_ > high_) high_ = Size - free_;
+    *h = Hole{};
+    return h;
+}
+
+void HolePool::GiveBack(Hole* h) {
+    h->next = list_;
+    h->prev = nullptr;
+    list_ = h;
+    ++free_;
+}
