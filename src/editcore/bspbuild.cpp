@@ -1,0 +1,281 @@
+#include "editcore/bspbuild.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+#include "editcore/newobj.h"
+#include "engine/objects/wall.h"
+#include "engine/render/bsptree.h"
+#include "foundation/except.h"
+
+namespace {
+
+constexpr const char* Source = "EDITSRC\\BSPBUILD";
+
+bool IsVertical(const BSPNode& n) { return n.x1 == n.x2; }
+bool IsHorizontal(const BSPNode& n) { return n.z1 == n.z2; }
+
+// -1 below the splitter's line, 0 on it, 1 above; for the diagonal case only.
+// The line's z at x is z1 + ((x - x1) * slope >> 16), the product in 128 bits
+// as BSPNode::PointSide forms it, so the compiler and the game agree.
+int LineSide(const BSPNode& s, int32_t x, int32_t z) {
+    const __int128 rise = static_cast<__int128>(s.slope) * (static_cast<int64_t>(x) - s.x1);
+    const __int128 lineZ = s.z1 + (rise >> 16);
+    return z > lineZ ? 1 : (z < lineZ ? -1 : 0);
+}
+
+bool SharesEndPoint(const BSPNode& n, const BSPNode& s) {
+    return (n.x1 == s.x1 && n.z1 == s.z1) || (n.x1 == s.x2 && n.z1 == s.z2) || (n.x2 == s.x1 && n.z2 == s.z1) ||
+           (n.x2 == s.x2 && n.z2 == s.z2);
+}
+
+// The classification of a node against a candidate, as ChooseSplitter counts it.
+enum class Side { Front, Back, Spans };
+
+Side Classify(const BSPNode& n, const BSPNode& s) {
+    if (NodeSpans(n, s)) return Side::Spans;
+    return NodeInFront(n, s) ? Side::Front : Side::Back;
+}
+
+struct Compiler {
+    // Every node made, so that a failed compile frees them all.
+    std::vector<std::unique_ptr<BSPNode>> made;
+    const BSPNode* splitter = nullptr;  // the splitter being applied, for "Clip outside"
+
+    BSPNode* NewNode() {
+        made.push_back(std::make_unique<BSPNode>());
+        if (made.size() > MaxBSPNodes)
+            throw xmsg("The BSP tree needs more than " + std::to_string(MaxBSPNodes) + " nodes");
+        return made.back().get();
+    }
+
+    BSPNode* ChooseSplitter(const BSPList& list);
+    BSPNode* CutNode(BSPNode& n, long double cx, long double cz);
+    void SplitWall(BSPNode& n, const BSPNode& s, BSPList& front, BSPList& back);
+    BSPNode* BuildBSPNode(BSPList list);
+};
+
+BSPNode* Compiler::ChooseSplitter(const BSPList& list) {
+    const uint32_t k = static_cast<uint32_t>(list.size());
+    BSPNode* best = nullptr;
+    int64_t bestScore = std::numeric_limits<int64_t>::max();
+    // Candidates in list order (the vector backwards). Among equal scores the
+    // one examined last wins, so a candidate is dropped early only when the
+    // cuts counted so far already make it worse than the best.
+    for (size_t ci = list.size(); ci-- > 0;) {
+        const BSPNode& c = *list[ci];
+        const bool axis = IsVertical(c) || IsHorizontal(c);
+        const int64_t base = axis ? 0 : 10;
+        uint32_t front = 0, back = 0, split = 0;
+        bool dropped = false;
+        for (size_t ni = list.size(); ni-- > 0;) {
+            if (ni == ci) continue;
+            switch (Classify(*list[ni], c)) {
+                case Side::Spans:
+                    ++split;
+                    if (base + 200 * static_cast<int64_t>(split) > bestScore) dropped = true;
+                    break;
+                case Side::Front: ++front; break;
+                case Side::Back: ++back; break;
+            }
+            if (dropped) break;
+        }
+        if (dropped) continue;
+        const int64_t score = SplitterScore(axis, front, back, split, k);
+        if (score <= bestScore) {
+            bestScore = score;
+            best = list[ci];
+        }
+    }
+    return best;
+}
+
+BSPNode* Compiler::CutNode(BSPNode& n, long double cx, long double cz) {
+    BSPNode* p = NewNode();
+    const bool inX = cx >= n.x1 && cx <= n.x2;
+    const bool belowBoth = cz < n.z1 && cz < n.z2;
+    const bool aboveBoth = cz > n.z1 && cz > n.z2;
+    if (!inX || belowBoth || aboveBoth || std::isnan(cz)) {
+        char text[512];
+        const BSPNode& s = splitter ? *splitter : n;
+        std::snprintf(text, sizeof text,
+                      "Clip outside:\n   cx = %Lf\n   cz = %Lf\n   x1 = %li\n   z1 = %li\n   x2 = %li\n   z2 = %li"
+                      "Root:\n   x1 = %li\n   z1 = %li\n   x2 = %li\n   z2 = %li",
+                      cx, cz, static_cast<long>(n.x1), static_cast<long>(n.z1), static_cast<long>(n.x2),
+                      static_cast<long>(n.z2), static_cast<long>(s.x1), static_cast<long>(s.z1),
+                      static_cast<long>(s.x2), static_cast<long>(s.z2));
+        throw xmsg(text);
+    }
+    const int32_t ix = static_cast<int32_t>(cx);
+    const int32_t iz = static_cast<int32_t>(cz);
+    p->SetSplitter(ix, iz, n.x2, n.z2);
+    n.SetSplitter(n.x1, n.z1, ix, iz);
+    const double dx = static_cast<double>(n.x2) - n.x1;
+    const double dz = static_cast<double>(n.z2) - n.z1;
+    p->textureOffset = n.textureOffset + static_cast<int32_t>(std::sqrt(dx * dx + dz * dz));
+    p->wall = n.wall;
+    p->wallFlags = n.wallFlags;
+    return p;
+}
+
+void Compiler::SplitWall(BSPNode& n, const BSPNode& s, BSPList& front, BSPList& back) {
+    const long double ss = static_cast<long double>(s.slope) / 65536.0L;
+    const long double ns = static_cast<long double>(n.slope) / 65536.0L;
+    const long double sx1 = s.x1, sz1 = s.z1, nx1 = n.x1, nz1 = n.z1;
+    BSPNode* toFront;
+    BSPNode* toBack;
+    if (IsVertical(s)) {
+        if (IsVertical(n)) throw panic("nx1 == nx2", Source, 303);
+        const long double cz = IsHorizontal(n) ? nz1 : nz1 + ns * (sx1 - nx1);
+        BSPNode* p = CutNode(n, sx1, cz);
+        toFront = &n;
+        toBack = p;
+    } else if (IsHorizontal(s)) {
+        if (IsHorizontal(n)) throw panic("nz1 == nz2", Source, 314);
+        if (IsVertical(n)) {
+            BSPNode* p = CutNode(n, nx1, sz1);
+            toFront = p;
+            toBack = &n;
+        } else {
+            const bool rising = n.z1 <= n.z2;
+            BSPNode* p = CutNode(n, nx1 + (sz1 - nz1) / ns, sz1);
+            toFront = rising ? p : &n;
+            toBack = rising ? &n : p;
+        }
+    } else if (IsVertical(n)) {
+        BSPNode* p = CutNode(n, nx1, sz1 + ss * (nx1 - sx1));
+        toFront = p;
+        toBack = &n;
+    } else if (IsHorizontal(n)) {
+        const bool rising = s.z1 <= s.z2;
+        BSPNode* p = CutNode(n, sx1 + (nz1 - sz1) / ss, nz1);
+        toFront = rising ? &n : p;
+        toBack = rising ? p : &n;
+    } else {
+        if (n.slope == s.slope) throw panic("i.lineSlope == n.lineSlope", Source, 360);
+        const long double x = (ns * nx1 + (sz1 - ss * sx1) - nz1) / (ns - ss);
+        const long double z = sz1 + ss * (x - sx1);
+        const bool lower = n.slope < s.slope;
+        BSPNode* p = CutNode(n, x, z);
+        toFront = lower ? &n : p;
+        toBack = lower ? p : &n;
+    }
+    front.push_back(toFront);
+    back.push_back(toBack);
+}
+
+// The box of a side: left = smallest x1, right = largest x2, top = largest z,
+// bottom = smallest z. An empty side keeps the low 16 bits of the extreme
+// start values, as the stored record has always held them.
+Rect SideBox(const BSPList& list) {
+    int32_t left = std::numeric_limits<int32_t>::max(), right = std::numeric_limits<int32_t>::min();
+    int32_t top = std::numeric_limits<int32_t>::min(), bottom = std::numeric_limits<int32_t>::max();
+    if (list.empty()) return Rect{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+                                  static_cast<int16_t>(bottom)};
+    for (const BSPNode* n : list) {
+        left = std::min(left, n->x1);
+        right = std::max(right, n->x2);
+        top = std::max({top, n->z1, n->z2});
+        bottom = std::min({bottom, n->z1, n->z2});
+    }
+    return Rect{left, top, right, bottom};
+}
+
+BSPNode* Compiler::BuildBSPNode(BSPList list) {
+    // Without recursion: a ring of walls makes a tree as deep as it has walls.
+    struct Pending {
+        BSPList list;
+        BSPNode** slot;
+    };
+    BSPNode* root = nullptr;
+    std::vector<Pending> work;
+    work.push_back({std::move(list), &root});
+    while (!work.empty()) {
+        Pending job = std::move(work.back());
+        work.pop_back();
+        if (job.list.empty()) {
+            *job.slot = nullptr;
+            continue;
+        }
+        BSPNode* s = ChooseSplitter(job.list);
+        splitter = s;
+        BSPList front, back;
+        for (size_t i = job.list.size(); i-- > 0;) {
+            BSPNode* n = job.list[i];
+            if (n == s) continue;
+            if (NodeSpans(*n, *s))
+                SplitWall(*n, *s, front, back);
+            else if (NodeInFront(*n, *s))
+                front.push_back(n);
+            else
+                back.push_back(n);
+        }
+        s->frontBox = SideBox(front);
+        s->backBox = SideBox(back);
+        *job.slot = s;
+        // Back first on the stack so that the front side is built first;
+        // either order gives the same tree.
+        work.push_back({std::move(back), &s->back});
+        work.push_back({std::move(front), &s->front});
+    }
+    return root;
+}
+
+// Pre-order (node, front, back), each inserted at the front of a list: the
+// list is the reverse of the pre-order, the root last.
+std::vector<BSPNode*> FlattenBSP(BSPNode* root) {
+    std::vector<BSPNode*> pre;
+    std::vector<BSPNode*> stack;
+    if (root) stack.push_back(root);
+    while (!stack.empty()) {
+        BSPNode* n = stack.back();
+        stack.pop_back();
+        pre.push_back(n);
+        if (n->back) stack.push_back(n->back);
+        if (n->front) stack.push_back(n->front);
+    }
+    return {pre.rbegin(), pre.rend()};
+}
+
+}  // namespace
+
+bool NodeInFront(const BSPNode& n, const BSPNode& s) { return s.PointSide(n.x1, n.z1) && s.PointSide(n.x2, n.z2); }
+
+bool NodeSpans(const BSPNode& n, const BSPNode& s) {
+    if (SharesEndPoint(n, s)) return false;
+    if (IsVertical(s)) return n.x1 < s.x1 && s.x1 < n.x2;
+    if (IsHorizontal(s)) return (n.z1 < s.z1 && s.z1 < n.z2) || (n.z2 < s.z1 && s.z1 < n.z1);
+    return LineSide(s, n.x1, n.z1) * LineSide(s, n.x2, n.z2) < 0;
+}
+
+int64_t SplitterScore(bool axisParallel, uint32_t front, uint32_t back, uint32_t split, uint32_t k) {
+    const int64_t diff = static_cast<int64_t>(front) - static_cast<int64_t>(back);
+    int64_t b = (diff < 0 ? -diff : diff) * 100 / (k ? k : 1);
+    if (b > 80) b = 50 * b - 4000;
+    return (axisParallel ? 0 : 10) + 200 * static_cast<int64_t>(split) + b;
+}
+
+void BuildBSPTree(BSPTree& tree, WallFile& walls) {
+    ClearRoomMarks();
+    walls.PrepareAll();
+    tree.Clear();
+    Compiler c;
+    BSPList list;
+    list.reserve(walls.Count());
+    for (Wall* w : walls) {
+        BSPNode* n = c.NewNode();
+        n->SetFromWall(w);
+        list.push_back(n);  // the front of the list: the list runs from the last wall to the first
+    }
+    BSPNode* root = c.BuildBSPNode(std::move(list));
+    const std::vector<BSPNode*> order = FlattenBSP(root);
+    if (order.size() != c.made.size()) Panic("BSP nodes outside the tree", Source, __LINE__);
+    tree.Resize(static_cast<uint32_t>(order.size()));
+    for (BSPNode* n : order) tree.Add(n);
+    for (auto& m : c.made) m.release();
+    tree.root = root;
+}

@@ -1,0 +1,34 @@
+#include "editcore/selection.h"
+
+#include "engine/objects/wall.h"
+
+SelectObjs Selection;
+
+void SelectObjs::AddUnique(SelectObj* entry) {
+    if (IndexOf(entry->object) >= 0) {
+        delete entry;
+        return;
+    }
+    Add(entry);
+}
+
+void SelectObjs::ReplaceObject(const GameObj* old, GameObj* neu) {
+    for (SelectObj* e : *this)
+        if (e->object == old) e->object = neu;
+}
+
+void SelectObjs::RemoveObject(const GameObj* object) {
+    for (uint32_t i = Count(); i-- > 0;)
+        if ((*this)[i]->object == object) DetachAt(i, myShouldDelete::Delete);
+}
+
+int32_t SelectObjs::IndexOf(const GameObj* object) const {
+    for (uint32_t i = 0; i < Count(); ++i)
+        if ((*this)[i]->object == object) return static_cast<int32_t>(i);
+    return -1;
+}
+
+void SelectObjs::SetWallRooms(Room* room) {
+    for (SelectObj* e : *this)
+        if (auto* w = dynamic_cast<Wall*>(e->object)) w->SetRoom(e->side < 0 ? Wall::FrontSide : Wall::BackSide, room);
+}
