@@ -5,7 +5,7 @@
 #include "engine/audio/soundfx.h"
 #include "engine/game/clock.h"
 #include "engine/game/gamestate.h"
-#include "engine/map/current.h"
+#include "engine/objects/thing.h"
 #include "engine/objects/walleffect.h"
 
 WR_STREAMABLE_ABSTRACT_IMPL(Elevator, 0);
@@ -83,7 +83,12 @@ WR_ELEVATOR_BEHAVIOUR(ACElevator, false)
 
 Elevator::Elevator(const GameObjBehaviour& behaviour) : Room(behaviour) { trigger.mask = MapStart; }
 
-Elevator::~Elevator() { Elevators.Remove(this); }
+Elevator::~Elevator() {
+    Elevators.Remove(this);
+    // The things standing in it are in no room now.
+    for (Thing* t : things)
+        if (t->room == this) t->room = nullptr;
+}
 
 void Elevator::ComputeTravelTime() {
     if (speed <= 0 || endB < endA) {

@@ -22,6 +22,7 @@ class Elevator : public Room {
     WR_STREAMABLE(Elevator)
 
 public:
+    // Leaves the moving list; the things standing in it are in no room.
     ~Elevator() override;
 
     // After the kind's version byte: u8 Elevator version, the Room part, the

@@ -1,5 +1,7 @@
 #include "engine/objects/thing.h"
 
+#include <algorithm>
+
 #include "foundation/except.h"
 
 WR_STREAMABLE_ABSTRACT_IMPL(Thing, 2);
@@ -9,8 +11,13 @@ namespace {
 void AbstractThingBuildTable(GameObj*, void*) { throw xmsg("Call of abstract Thing::BuildTable"); }
 int ThingHandlesNothing(GameObj*, uint32_t, MsgParam1, MsgParam2) { return 0; }
 
-// Whole map units to 16.16 and back; the file keeps the integer part.
+// Whole map units to 16.16; the file keeps the integer part, an s16.
 int32_t FromUnits(int32_t units) { return static_cast<int32_t>(static_cast<uint32_t>(units) << 16); }
+
+// A position in 16.16 holds exactly the units a map file can store; a move
+// past them stops at the edge instead of wrapping to the far side.
+int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t UnitsToFixed(int64_t units) { return Saturate(units * 65536); }
 }  // namespace
 
 const GameObjBehaviour Thing::AbstractBehaviour{&AbstractThingBuildTable, &ThingHandlesNothing};
@@ -71,13 +78,11 @@ void Thing::CopyFrom(const GameObj* source, int part) {
 
 void Thing::Move(int32_t dx, int32_t dz, uint32_t flags) {
     if (flags & 4) {
-        // Wraps rather than overflows; a position that far out is refused
-        // when the map is written.
-        x = static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(FromUnits(dx)));
-        z = static_cast<int32_t>(static_cast<uint32_t>(z) + static_cast<uint32_t>(FromUnits(dz)));
+        x = Saturate(int64_t(x) + int64_t(dx) * 65536);
+        z = Saturate(int64_t(z) + int64_t(dz) * 65536);
     } else {
-        x = FromUnits(dx);
-        z = FromUnits(dz);
+        x = UnitsToFixed(dx);
+        z = UnitsToFixed(dz);
     }
 }
 

@@ -50,7 +50,8 @@ public:
     // From another thing: part 1 x and z; parts 2 and 3 also y, the four
     // flag bytes and light. A null source or another part copies nothing.
     void CopyFrom(const GameObj* source, int part) override;
-    // With flag 4 by (dx, dz) whole units, else to (dx, dz).
+    // With flag 4 by (dx, dz) whole units, else to (dx, dz). Positions stop
+    // at the edge of what a map file stores (-32768..32767 units).
     void Move(int32_t dx, int32_t dz, uint32_t flags) override;
 
     int32_t x = 0, y = 0, z = 0;  // 16.16

@@ -324,7 +324,10 @@ TEST_F(Elevators_, DeletedOrRemovedElevatorsLeaveTheList) {
     MFElevator* b = Make<MFElevator>(0, 64, 64, 0);
     a->HandleMessage(MapStart, 0, 0);
     b->HandleMessage(MapStart, 0, 0);
+    Decoration* rider = AddThing(0, 0);
+    rider->LinkToRoom(a);
     map->SubMapAt(0).rooms.Detach(a, myShouldDelete::Delete);
+    EXPECT_EQ(rider->room, nullptr);
     ASSERT_EQ(Elevators.Count(), 1u);
     EXPECT_EQ(Elevators[0], b);
     b->RemoveFromMap();

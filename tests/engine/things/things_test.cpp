@@ -454,6 +454,16 @@ TEST_F(Things, MoveCopyAndUses) {
     d.Move(-7, 8, 0);
     EXPECT_EQ(d.x, -7 << 16);
     EXPECT_EQ(d.z, 8 << 16);
+    // Moves stop at the edge of what the file stores instead of wrapping.
+    d.Move(32000, -32000, 0);
+    d.Move(1000, -1000, 4);
+    EXPECT_EQ(d.x >> 16, 32767);
+    EXPECT_EQ(d.z >> 16, -32768);
+    d.Move(-40000, 40000, 0);
+    EXPECT_EQ(d.x >> 16, -32768);
+    EXPECT_EQ(d.z >> 16, 32767);
+    obstream edge;
+    EXPECT_NO_THROW(edge << d);
 
     MovableDecor src;
     src.x = 1 << 16;
