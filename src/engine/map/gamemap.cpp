@@ -9,6 +9,7 @@ StreamableClass GameMap::Class("GameMap", nullptr, 1);
 std::string MusicFileName = "music\\default.mus";
 
 GameMap::GameMap() : pictures_(std::make_unique<TextureFile>()), startPlayer_(std::make_unique<Player>()) {
+    for (auto& s : subMaps_) s = std::make_unique<SubMap>();
     CurrentMap = this;
     CurrentHooks = &hooks;
     CurrentTextures = pictures_.get();
@@ -21,7 +22,8 @@ GameMap::~GameMap() {
     if (CurrentHooks == &hooks) CurrentHooks = nullptr;
     if (CurrentTextures == pictures_.get()) CurrentTextures = nullptr;
     if (CurrentPlayer == startPlayer_.get()) CurrentPlayer = nullptr;
-    for (SubMap& s : subMaps_) {
+    for (auto& sp : subMaps_) {
+        SubMap& s = *sp;
         if (CurrentRooms == &s.rooms) CurrentRooms = nullptr;
         if (CurrentWalls == &s.walls) CurrentWalls = nullptr;
         if (CurrentBSPTree == &s.tree) CurrentBSPTree = nullptr;
@@ -33,25 +35,25 @@ GameMap::~GameMap() {
 
 bool GameMap::IsEmpty() const {
     for (int32_t i = 0; i < count_; ++i)
-        if (!subMaps_[i].IsEmpty()) return false;
+        if (!subMaps_[i]->IsEmpty()) return false;
     return true;
 }
 
 bool GameMap::IsModified() const {
     for (int32_t i = 0; i < count_; ++i)
-        if (subMaps_[i].IsModified()) return true;
+        if (subMaps_[i]->IsModified()) return true;
     return false;
 }
 
 bool GameMap::IsReady() const {
     for (int32_t i = 0; i < count_; ++i)
-        if (!subMaps_[i].IsReady()) return false;
+        if (!subMaps_[i]->IsReady()) return false;
     return true;
 }
 
 int32_t GameMap::AddSubMap() {
     if (count_ >= MaxSubMaps) return -1;
-    subMaps_[count_].Clear();
+    subMaps_[count_]->Clear();
     SelectSubMap(-1);
     return count_++;
 }
@@ -62,13 +64,13 @@ void GameMap::SetCurrentIndex(int32_t n) {
 
 void GameMap::SelectSubMap(int32_t n) {
     if (n < 0 || n >= count_) n = currentIndex_;
-    currentSubMap_ = &subMaps_[n];
+    currentSubMap_ = subMaps_[n].get();
     currentSubMap_->MakeCurrent();
 }
 
 void GameMap::SelectBlockMap(int32_t n) {
     if (n < 0 || n >= count_) n = currentIndex_;
-    CurrentBlockMap = &subMaps_[n].blockMap;
+    CurrentBlockMap = &subMaps_[n]->blockMap;
 }
 
 void GameMap::MakeCurrent(int32_t n) {
@@ -81,7 +83,7 @@ void GameMap::MakeCurrent(int32_t n) {
 
 int32_t GameMap::IndexOf(const SubMap* s) const {
     for (int32_t i = 0; i < MaxSubMaps; ++i)
-        if (&subMaps_[i] == s) return i;
+        if (subMaps_[i].get() == s) return i;
     return -1;
 }
 
@@ -90,28 +92,28 @@ void GameMap::Clear() {
     pictures_->Reset();
     hooks.count = 0;
     startPlayer_->Init();
-    for (int32_t i = 0; i < count_; ++i) subMaps_[i].Clear();
+    for (int32_t i = 0; i < count_; ++i) subMaps_[i]->Clear();
 }
 
 void GameMap::StartGame() {
     SelectionGuard keep(*this);
-    for (int32_t i = 0; i < count_; ++i) subMaps_[i].StartGame(i);
+    for (int32_t i = 0; i < count_; ++i) subMaps_[i]->StartGame(i);
 }
 
 void GameMap::StopGame() {
     SelectionGuard keep(*this);
-    for (int32_t i = 0; i < count_; ++i) subMaps_[i].StopGame();
+    for (int32_t i = 0; i < count_; ++i) subMaps_[i]->StopGame();
 }
 
 void GameMap::Broadcast(uint32_t message, MsgParam1 p1, MsgParam2 p2) {
     SelectionGuard keep(*this);
-    for (int32_t i = 0; i < count_; ++i) subMaps_[i].Broadcast(message, p1, p2);
+    for (int32_t i = 0; i < count_; ++i) subMaps_[i]->Broadcast(message, p1, p2);
 }
 
 void GameMap::Link() {
     SelectionGuard keep(*this);
     pictures_->Link();
-    for (int32_t i = 0; i < count_; ++i) subMaps_[i].Link();
+    for (int32_t i = 0; i < count_; ++i) subMaps_[i]->Link();
     startPlayer_->Link();
     hooks.Link(*this);
 }
@@ -120,13 +122,13 @@ void GameMap::Unlink() {
     MakeCurrent(-1);
     SelectionGuard keep(*this);
     pictures_->Unlink();
-    for (int32_t i = 0; i < count_; ++i) subMaps_[i].Unlink();
+    for (int32_t i = 0; i < count_; ++i) subMaps_[i]->Unlink();
     startPlayer_->Unlink();
 }
 
 bool GameMap::SetSubMapCount(int32_t n) {
     if (n < 1 || n > MaxSubMaps) return false;
-    for (int32_t i = n; i < MaxSubMaps; ++i) subMaps_[i].Clear();
+    for (int32_t i = n; i < MaxSubMaps; ++i) subMaps_[i]->Clear();
     count_ = n;
     if (currentIndex_ >= n) currentIndex_ = 0;
     SelectSubMap(-1);

@@ -3,6 +3,7 @@
 // stored start position of the player.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,6 +72,26 @@ public:
     void StopGame();
     void Broadcast(uint32_t message, MsgParam1 p1, MsgParam2 p2);
 
+    // The map file: the body of the "GameMap" record after its frame, version
+    // 0 or 1 (version 0 has no music name, which then stays as it was).
+    // Reading is all or nothing: the whole map is read and linked on its own
+    // and takes the place of this map's content only when complete; a short
+    // or damaged file raises XStrmObj and leaves this map, MusicFileName and
+    // the published lists as they were. After a read the sub-map slots are
+    // new objects (SubMapAt gives the new ones), the current index stays (0
+    // when the map has fewer sub-maps now), and the map's lists are published
+    // with the start player as CurrentPlayer.
+    void Read(ibstream& is, uint8_t version);
+    // Writes the body in version 1 with every sub-map's modified bit 0; on
+    // success the sub-maps are marked not modified. The current sub-map is
+    // selected again afterwards, also when writing fails.
+    void Write(obstream& os);
+    // A whole map file: the record with its frame. Saving goes through a
+    // temporary file; the sub-maps are marked not modified only once the
+    // file is in place.
+    void LoadFile(const std::string& path);
+    void SaveFile(const std::string& path);
+
     // For the map reader: n sub-maps in use (1..8, else false and nothing
     // changes). Slots from n on are cleared, a current index not below n
     // becomes 0, and the current sub-map is selected again.
@@ -81,8 +102,8 @@ public:
     // The selected sub-map (whose lists SelectSubMap published last).
     SubMap* CurrentSubMap() const { return currentSubMap_; }
     // Slot i, 0 <= i < 8 (also slots not in use).
-    SubMap& SubMapAt(int32_t i) { return subMaps_[i]; }
-    const SubMap& SubMapAt(int32_t i) const { return subMaps_[i]; }
+    SubMap& SubMapAt(int32_t i) { return *subMaps_[i]; }
+    const SubMap& SubMapAt(int32_t i) const { return *subMaps_[i]; }
     // Index of a slot of this map, or -1.
     int32_t IndexOf(const SubMap* s) const;
 
@@ -96,13 +117,26 @@ public:
 private:
     friend class SelectionGuard;
 
+    // The body without marking anything saved.
+    void WriteBody(obstream& os);
+    // Reads the body into this (fresh) map and links it.
+    void ReadStaged(ibstream& is, uint8_t version, std::string& music);
+    // Takes the content of a map read on its own; the other gets this map's.
+    void TakeContent(GameMap& other);
+    void MarkSaved();
+
     int32_t count_ = 1;
     int32_t currentIndex_ = 0;
     std::unique_ptr<TextureFile> pictures_;
     std::unique_ptr<Player> startPlayer_;
     SubMap* currentSubMap_ = nullptr;
-    SubMap subMaps_[MaxSubMaps];
+    std::array<std::unique_ptr<SubMap>, MaxSubMaps> subMaps_;
 };
+
+// The record with its frame (another id raises XStrmObj reason 2 naming
+// GameMap).
+ibstream& operator>>(ibstream& is, GameMap& map);
+obstream& operator<<(obstream& os, GameMap& map);
 
 // Keeps the selection it found: the map's selected sub-map and every
 // published sub-map list (the block map included, which may have been

@@ -27,7 +27,8 @@ public:
     static constexpr uint32_t FlagCompiled = 0x2;  // tree, block map and sound maps match the walls
     static constexpr uint32_t FlagModified = 0x4;  // changed since last written
 
-    SubMap() = default;
+    // Empty lists; the sound maps know the rooms that refer to them.
+    SubMap() { sndMaps.Attach(&rooms); }
     virtual ~SubMap() = default;
     SubMap(const SubMap&) = delete;
     SubMap& operator=(const SubMap&) = delete;
@@ -65,6 +66,16 @@ public:
     // Makes it current; the message through GameObj::SendMessage to every
     // room, then every wall, then every thing.
     void Broadcast(uint32_t message, MsgParam1 p1, MsgParam2 p2);
+
+    // The map file: the body of the "SubMap" record after its frame, with
+    // this sub-map current throughout. Reading takes the flags as stored and
+    // replaces rooms, walls, BSP tree, things, block map and (from version 1)
+    // the sound maps; the references stay indices until linked. Version 0
+    // leaves the sound maps empty.
+    void Read(ibstream& is, uint8_t version);
+    // Writes the body in version 1, the modified bit as 0. Marking the
+    // sub-map not modified is the map's, once the whole file is written.
+    void Write(obstream& os);
 
     uint32_t flags = FlagEmpty;
     RoomFile rooms;

@@ -1,23 +1,75 @@
-// The player: the map's start player and the game's live player.
+// The player: the thing the user steers.
+//
+// A map stores one Player as its start position; a game runs a separate live
+// player copied from it (CopyStart). UpdateCamera publishes a player's eye as
+// the camera the renderer draws from and makes it the CurrentPlayer.
 #pragma once
 
-#include "engine/objects/thing.h"
+#include <cstdint>
+#include <memory>
 
-class Player : public Thing {
+#include "engine/objects/decoration.h"
+
+class PlayerShip;
+class Sprite;
+
+// Added to the heading for the view only (looking aside); reset by Init.
+extern int32_t LookOffset;
+
+class Player : public MovableDecor {
     WR_STREAMABLE(Player)
 
 public:
-    // Draws nothing, handles no message.
-    static const GameObjBehaviour Table;
+    // Body sizes on foot: the collision radius and the standing height.
+    static constexpr int32_t BodyWidth = 40;
+    static constexpr int32_t BodyHeight = 76;
 
+    // Draws nothing, handles no message yet.
+    static const GameObjBehaviour Table;
+    // The object's table, not Decoration's static one.
+    using GameObj::Behaviour;
+
+    // The start state (Init) with a bare body 40 wide and 76 high. Building a
+    // player does not publish it; UpdateCamera does.
     Player();
     explicit Player(const GameObjBehaviour& behaviour);
+    ~Player() override;
 
-    void Link() override {}
+    // The record (version 1): x, y, z (16.16), heading, pitch as i32; from
+    // version 1 the four flag bytes and the sub-map as u8. Role becomes the
+    // player's 0x80 whatever the file holds; version 0 starts in sub-map 0
+    // with attr and options 0. A sub-map past the 8 slots or a pitch outside
+    // -1023..1023 is refused. All or nothing; the body is renewed.
+    void Read(ibstream& is, uint8_t version) override;
+    void Write(obstream& os) override;
+    // Fits the height into the player's room, when it has one.
+    void Link() override;
     GameObj* Clone(uint32_t flags) const override;
+    // The MovableDecor copy; the body stays the player's own.
+    void CopyFrom(const GameObj* source, int part) override;
 
-    // Back to the start state: position 0, the player's role bit (0x80) set.
+    // Position, heading, pitch, sub-map, ship and speed 0, look offset 0, the
+    // player's role bit set.
     void Init();
-    // Makes this the CurrentPlayer (engine/map/current.h).
+    // From the map's start player: x, z, y, heading, pitch and sub-map; no
+    // keys. Fresh (a new game or a restart) also gives health 100 and
+    // armor 20.
+    void CopyStart(const Player& start, bool fresh);
+    // Makes this the CurrentPlayer and publishes its eye as TheCamera: a
+    // quarter of the body height above the centre, the view angle
+    // (heading + look offset) and the pitch.
     void UpdateCamera();
+
+    // The body's height (crouching lowers it).
+    int32_t BodyHeightNow() const;
+
+    int32_t speed = 0;
+    int32_t health = 100;
+    int32_t armor = 20;
+    uint32_t keys = 0;  // bit 0 red, bit 1 green, bit 2 blue
+    PlayerShip* ship = nullptr;
+
+private:
+    void NewBody();
+    std::unique_ptr<Sprite> body_;
 };
