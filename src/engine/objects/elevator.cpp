@@ -83,12 +83,7 @@ WR_ELEVATOR_BEHAVIOUR(ACElevator, false)
 
 Elevator::Elevator(const GameObjBehaviour& behaviour) : Room(behaviour) { trigger.mask = MapStart; }
 
-Elevator::~Elevator() {
-    Elevators.Remove(this);
-    // The things standing in it are in no room now.
-    for (Thing* t : things)
-        if (t->room == this) t->room = nullptr;
-}
+Elevator::~Elevator() { Elevators.Remove(this); }
 
 void Elevator::ComputeTravelTime() {
     if (speed <= 0 || endB < endA) {

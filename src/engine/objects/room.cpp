@@ -21,7 +21,12 @@ GameObjBehaviour Room::Behaviour = {&RoomBuildTableUnset, &Room::HandleMessage};
 
 Room::Room(const GameObjBehaviour& behaviour) : GameObj(behaviour) { things.OwnsElements(false); }
 
-Room::~Room() { DeleteEffects(); }
+Room::~Room() {
+    DeleteEffects();
+    // The things standing in it are in no room now.
+    for (Thing* t : things)
+        if (t->room == this) t->room = nullptr;
+}
 
 void Room::Read(ibstream& is, uint8_t version) {
     DeleteEffects();

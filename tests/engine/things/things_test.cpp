@@ -434,8 +434,14 @@ TEST_F(Things, DeletingOrRemovingAThingTakesItOutOfRoomAndChain) {
     delete c;
     map->StopGame();
 
-    // Clearing the sub-map during a game leaves no thing behind in a room.
+    // A room deleted during a game leaves its things in no room.
     map->StartGame();
+    ASSERT_EQ(a->room, right);
+    RoomFile& rooms = map->SubMapAt(0).rooms;
+    rooms.Detach(right, myShouldDelete::Delete);
+    EXPECT_EQ(a->room, nullptr);
+
+    // Clearing the sub-map during a game leaves no thing behind in a room.
     map->SubMapAt(0).Clear();
     SUCCEED();
 }
