@@ -1,0 +1,7 @@
+#include "datakit.h"
+
+namespace datakit {
+
+void WriteMusic(const Output&) {}
+
+}  // namespace datakit

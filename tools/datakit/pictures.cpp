@@ -1,0 +1,7 @@
+#include "datakit.h"
+
+namespace datakit {
+
+void WritePictures(const Output&) {}
+
+}  // namespace datakit

@@ -1,0 +1,7 @@
+#include "datakit.h"
+
+namespace datakit {
+
+void WriteSounds(const Output&) {}
+
+}  // namespace datakit
