@@ -2,6 +2,9 @@
 // a file the reader refuses must leave it exactly as it was (it writes the
 // same bytes as before). A file it accepts must write out, read back and
 // write again to the same bytes.
+//
+// Seeds in seeds/map/ are the map tests' golden and version-0 maps, written
+// by running test_engine_mapfile with WR_MAP_SEEDS set to that folder.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

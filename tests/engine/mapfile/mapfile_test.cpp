@@ -178,6 +178,10 @@ std::vector<uint8_t> VersionZeroMap(uint32_t flags) {
 TEST_F(MapFileTest, VersionZeroMapReadsAndSavesAsVersionOne) {
     MusicFileName = "music\\kept.mus";
     const std::vector<uint8_t> v0 = VersionZeroMap(SubMap::FlagCompiled);
+    if (const char* dir = std::getenv("WR_MAP_SEEDS")) {
+        std::ofstream(std::string(dir) + "/version0.map", std::ios::binary)
+            .write(reinterpret_cast<const char*>(v0.data()), static_cast<std::streamsize>(v0.size()));
+    }
     Load(*map, v0);
     EXPECT_EQ(MusicFileName, "music\\kept.mus");
     EXPECT_EQ(map->reserved, -2);
