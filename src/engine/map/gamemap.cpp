@@ -135,22 +135,26 @@ bool GameMap::SetSubMapCount(int32_t n) {
     return true;
 }
 
-SelectionGuard::SelectionGuard(GameMap& map)
-    : map_(map),
-      subMap_(map.currentSubMap_),
-      rooms_(CurrentRooms),
-      walls_(CurrentWalls),
-      tree_(CurrentBSPTree),
-      things_(CurrentThings),
-      blockMap_(CurrentBlockMap),
-      sndMaps_(CurrentSndMaps) {}
+PublishedLists::PublishedLists()
+    : rooms(CurrentRooms),
+      walls(CurrentWalls),
+      tree(CurrentBSPTree),
+      things(CurrentThings),
+      blockMap(CurrentBlockMap),
+      sndMaps(CurrentSndMaps) {}
+
+void PublishedLists::Restore() const {
+    CurrentRooms = rooms;
+    CurrentWalls = walls;
+    CurrentBSPTree = tree;
+    CurrentThings = things;
+    CurrentBlockMap = blockMap;
+    CurrentSndMaps = sndMaps;
+}
+
+SelectionGuard::SelectionGuard(GameMap& map) : map_(map), subMap_(map.currentSubMap_) {}
 
 SelectionGuard::~SelectionGuard() {
     map_.currentSubMap_ = subMap_;
-    CurrentRooms = rooms_;
-    CurrentWalls = walls_;
-    CurrentBSPTree = tree_;
-    CurrentThings = things_;
-    CurrentBlockMap = blockMap_;
-    CurrentSndMaps = sndMaps_;
+    lists_.Restore();
 }

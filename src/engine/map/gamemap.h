@@ -138,6 +138,21 @@ private:
 ibstream& operator>>(ibstream& is, GameMap& map);
 obstream& operator<<(obstream& os, GameMap& map);
 
+// The six sub-map lists as they are published now (CurrentRooms,
+// CurrentWalls, CurrentBSPTree, CurrentThings, CurrentBlockMap,
+// CurrentSndMaps), to be put back later.
+struct PublishedLists {
+    PublishedLists();
+    void Restore() const;
+
+    RoomFile* rooms;
+    WallFile* walls;
+    BSPTree* tree;
+    ThingFile* things;
+    BlockMap* blockMap;
+    SndMaps* sndMaps;
+};
+
 // Keeps the selection it found: the map's selected sub-map and every
 // published sub-map list (the block map included, which may have been
 // switched alone) are put back when the guard ends. Code that visits another
@@ -152,10 +167,5 @@ public:
 private:
     GameMap& map_;
     SubMap* subMap_;
-    RoomFile* rooms_;
-    WallFile* walls_;
-    BSPTree* tree_;
-    ThingFile* things_;
-    BlockMap* blockMap_;
-    SndMaps* sndMaps_;
+    PublishedLists lists_;
 };

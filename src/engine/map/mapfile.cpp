@@ -19,47 +19,22 @@ constexpr uint8_t MapVersion = 1;
 
 // Every program-wide value a map read may touch, put back when the read
 // fails.
-class PublishedState {
-public:
-    PublishedState()
-        : map_(CurrentMap),
-          rooms_(CurrentRooms),
-          walls_(CurrentWalls),
-          tree_(CurrentBSPTree),
-          things_(CurrentThings),
-          blockMap_(CurrentBlockMap),
-          sndMaps_(CurrentSndMaps),
-          hooks_(CurrentHooks),
-          textures_(CurrentTextures),
-          player_(CurrentPlayer),
-          lookOffset_(LookOffset) {}
-
+struct PublishedState {
     void Restore() const {
-        CurrentMap = map_;
-        CurrentRooms = rooms_;
-        CurrentWalls = walls_;
-        CurrentBSPTree = tree_;
-        CurrentThings = things_;
-        CurrentBlockMap = blockMap_;
-        CurrentSndMaps = sndMaps_;
-        CurrentHooks = hooks_;
-        CurrentTextures = textures_;
-        CurrentPlayer = player_;
-        LookOffset = lookOffset_;
+        lists.Restore();
+        CurrentMap = map;
+        CurrentHooks = hooks;
+        CurrentTextures = textures;
+        CurrentPlayer = player;
+        LookOffset = lookOffset;
     }
 
-private:
-    GameMap* map_;
-    RoomFile* rooms_;
-    WallFile* walls_;
-    BSPTree* tree_;
-    ThingFile* things_;
-    BlockMap* blockMap_;
-    SndMaps* sndMaps_;
-    HookVector* hooks_;
-    TextureFile* textures_;
-    Player* player_;
-    int32_t lookOffset_;
+    PublishedLists lists;
+    GameMap* map = CurrentMap;
+    HookVector* hooks = CurrentHooks;
+    TextureFile* textures = CurrentTextures;
+    Player* player = CurrentPlayer;
+    int32_t lookOffset = LookOffset;
 };
 
 void CheckVersion(ibstream& is, uint8_t version, const char* what) {
