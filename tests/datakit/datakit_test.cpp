@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <cstring>
 #include <map>
 
 #include "datakit/colours.h"
 #include "datakit/datakit.h"
+#include "datakit/sounds.h"
+#include "engine/audio/midiconv.h"
+#include "engine/audio/musicfile.h"
 #include "engine/classes.h"
 #include "foundation/font.h"
 #include "foundation/ini.h"
@@ -184,4 +188,44 @@ TEST(ConsoleFont, RefusesWhatIsNotAnEightByEightFont) {
         if (k.patch >= 0) d[size_t(k.patch)] = uint8_t(k.value);
         EXPECT_THROW(datakit::GameGlyphsFromPsf(d.data(), d.size()), XStrmObj) << k.size << " " << k.patch;
     }
+}
+
+TEST_F(DataSet, SoundsAreEightBitMonoWavesThatAreHeard) {
+    for (const char* name : datakit::SoundFiles) {
+        ibstream in;
+        ASSERT_TRUE(in.Open(Path(std::string("sound/") + name))) << name;
+        char tag[4];
+        in.Read(tag, 4);
+        ASSERT_EQ(std::string(tag, 4), "RIFF") << name;
+        const uint32_t riffSize = in.ReadU32();
+        in.Read(tag, 4);
+        ASSERT_EQ(std::string(tag, 4), "WAVE");
+        in.Read(tag, 4);
+        ASSERT_EQ(std::string(tag, 4), "fmt ");
+        ASSERT_EQ(in.ReadU32(), 16u);
+        EXPECT_EQ(in.ReadU16(), 1) << "PCM";
+        EXPECT_EQ(in.ReadU16(), 1) << "mono";
+        EXPECT_EQ(in.ReadU32(), 11025u);
+        EXPECT_EQ(in.ReadU32(), 11025u);
+        EXPECT_EQ(in.ReadU16(), 1);
+        EXPECT_EQ(in.ReadU16(), 8);
+        in.Read(tag, 4);
+        ASSERT_EQ(std::string(tag, 4), "data");
+        const uint32_t n = in.ReadU32();
+        EXPECT_EQ(riffSize, 36 + n + (n & 1)) << name;
+        ASSERT_GT(n, 500u) << name;
+        std::vector<uint8_t> pcm(n);
+        in.Read(pcm.data(), n);
+        auto [lo, hi] = std::minmax_element(pcm.begin(), pcm.end());
+        EXPECT_GT(*hi - *lo, 80) << name << " is too quiet";
+        EXPECT_NEAR(pcm.back(), 128, 12) << name << " ends with a click";
+    }
+}
+
+TEST_F(DataSet, SongConvertsAndReadsBack) {
+    MusicSong song = LoadMusFile(Path("music/default.mus"));
+    MidiConversion direct = ConvertMidiImage(datakit::DefaultSongMidi().data(), datakit::DefaultSongMidi().size());
+    ASSERT_TRUE(direct.ok) << direct.error;
+    ASSERT_EQ(song.size(), direct.song.size());
+    EXPECT_GT(song.size(), 200u);
 }

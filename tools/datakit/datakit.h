@@ -49,6 +49,8 @@ void WriteFont(const Output& out);
 void WritePictures(const Output& out);
 void WriteSounds(const Output& out);
 void WriteMusic(const Output& out);
+// The default song as a Standard MIDI File image.
+std::vector<uint8_t> DefaultSongMidi();
 
 // Everything above, in order.
 void WriteDataSet(const Output& out);
