@@ -15,6 +15,10 @@
 #include "engine/audio/midiconv.h"
 #include "engine/audio/musicfile.h"
 #include "engine/classes.h"
+#include "engine/pictures/image.h"
+#include "engine/pictures/pixmap.h"
+#include "engine/pictures/sprite.h"
+#include "engine/pictures/txload.h"
 #include "foundation/font.h"
 #include "foundation/ini.h"
 #include "foundation/palette.h"
@@ -228,4 +232,45 @@ TEST_F(DataSet, SongConvertsAndReadsBack) {
     ASSERT_TRUE(direct.ok) << direct.error;
     ASSERT_EQ(song.size(), direct.song.size());
     EXPECT_GT(song.size(), 200u);
+}
+
+TEST_F(DataSet, PicturesReadBackAsTheirKinds) {
+    const std::string t = Path("textures/");
+    struct P {
+        const char* name;
+        TextureKind kind;
+        int w, h;  // 0: any size
+    } pictures[] = {
+        {"default.img", TxKind::Image, 64, 64},
+        {"default.spt", TxKind::Sprite, 0, 0},
+        {"walls/brick.img", TxKind::Image, 64, 64},
+        {"walls/wood.img", TxKind::Image, 64, 64},
+        {"system/ctrlpan/bgrupper.pmp", TxKind::PixMap, 320, 11},
+        {"system/ctrlpan/bgrwalk.pmp", TxKind::PixMap, 320, 40},
+        {"system/ctrlpan/bgrship.pmp", TxKind::PixMap, 320, 60},
+        {"system/ctrlpan/redkey.pmp", TxKind::PixMap, 0, 0},
+        {"system/ctrlpan/pistol.pmp", TxKind::PixMap, 48, 20},
+        {"system/ctrlpan/bomb.pmp", TxKind::PixMap, 48, 20},
+    };
+    for (const P& p : pictures) {
+        std::unique_ptr<Texture> pic = ReadTextureFrom(t + p.name);
+        ASSERT_TRUE(pic) << p.name;
+        if (p.kind == TxKind::Image) {
+            auto* img = dynamic_cast<Image*>(pic.get());
+            ASSERT_TRUE(img) << p.name;
+            EXPECT_EQ(img->Width(), p.w);
+            EXPECT_EQ(img->Height(), p.h);
+        } else if (p.kind == TxKind::Sprite) {
+            EXPECT_TRUE(dynamic_cast<Sprite*>(pic.get())) << p.name;
+        } else {
+            auto* pm = dynamic_cast<PixMap*>(pic.get());
+            ASSERT_TRUE(pm) << p.name;
+            if (p.w) {
+                EXPECT_EQ(pm->width, p.w) << p.name;
+            }
+            if (p.h) {
+                EXPECT_EQ(pm->height, p.h) << p.name;
+            }
+        }
+    }
 }
