@@ -83,8 +83,10 @@ void ThreadTimer::Run() {
             continue;
         }
         auto first = pending_.begin();
-        if (std::chrono::steady_clock::now() < first->first) {
-            wake_.wait_until(lock, first->first);
+        // A copy: KillEvent may erase the entry while this thread waits.
+        const auto due = first->first;
+        if (std::chrono::steady_clock::now() < due) {
+            wake_.wait_until(lock, due);
             continue;
         }
         Event ev = first->second;
