@@ -23,9 +23,12 @@ public:
         ibstream::Reading r(is, cls.name);
         ReadFrame(is, cls);
         const uint16_t n = is.ReadU16();
-        IVector<T> read(0, 10);
+        // Room for the whole list at once: growing by the step would make
+        // loading quadratic in the list's length.
+        IVector<T> read(n, 10);
         for (uint16_t i = 0; i < n; ++i) read.Add(ReadTyped<T>(is).release());
         this->Flush(myShouldDelete::DefDelete);
+        this->Resize(n);
         for (T* o : read) this->Add(o);
         read.Flush(myShouldDelete::NoDelete);
     }
