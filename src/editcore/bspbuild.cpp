@@ -41,6 +41,8 @@ Side Classify(const BSPNode& n, const BSPNode& s) {
     return NodeInFront(n, s) ? Side::Front : Side::Back;
 }
 
+struct Counts;
+
 struct Compiler {
     // Every node made, so that a failed compile frees them all.
     std::vector<std::unique_ptr<BSPNode>> made;
@@ -53,42 +55,43 @@ struct Compiler {
         return made.back().get();
     }
 
-    BSPNode* ChooseSplitter(const BSPList& list);
+    size_t ChooseSplitter(const BSPList& list, const std::vector<Counts>& counts);
     BSPNode* CutNode(BSPNode& n, long double cx, long double cz);
     void SplitWall(BSPNode& n, const BSPNode& s, BSPList& front, BSPList& back);
     BSPNode* BuildBSPNode(BSPList list);
 };
 
-BSPNode* Compiler::ChooseSplitter(const BSPList& list) {
+// The classification counts of one candidate over the other nodes of its list.
+struct Counts {
+    uint32_t front = 0, back = 0, split = 0;
+    void Count(Side side, int32_t by) {
+        uint32_t& c = side == Side::Spans ? split : (side == Side::Front ? front : back);
+        c = static_cast<uint32_t>(static_cast<int32_t>(c) + by);
+    }
+};
+
+// counts[i] over every other node of the list, for each candidate list[i].
+std::vector<Counts> CountAll(const BSPList& list) {
+    std::vector<Counts> counts(list.size());
+    for (size_t ci = 0; ci < list.size(); ++ci)
+        for (size_t ni = 0; ni < list.size(); ++ni)
+            if (ni != ci) counts[ci].Count(Classify(*list[ni], *list[ci]), 1);
+    return counts;
+}
+
+size_t Compiler::ChooseSplitter(const BSPList& list, const std::vector<Counts>& counts) {
     const uint32_t k = static_cast<uint32_t>(list.size());
-    BSPNode* best = nullptr;
+    size_t best = 0;
     int64_t bestScore = std::numeric_limits<int64_t>::max();
-    // Candidates in list order (the vector backwards). Among equal scores the
-    // one examined last wins, so a candidate is dropped early only when the
-    // cuts counted so far already make it worse than the best.
+    // Candidates in list order (the vector backwards); among equal scores the
+    // one examined last wins.
     for (size_t ci = list.size(); ci-- > 0;) {
         const BSPNode& c = *list[ci];
-        const bool axis = IsVertical(c) || IsHorizontal(c);
-        const int64_t base = axis ? 0 : 10;
-        uint32_t front = 0, back = 0, split = 0;
-        bool dropped = false;
-        for (size_t ni = list.size(); ni-- > 0;) {
-            if (ni == ci) continue;
-            switch (Classify(*list[ni], c)) {
-                case Side::Spans:
-                    ++split;
-                    if (base + 200 * static_cast<int64_t>(split) > bestScore) dropped = true;
-                    break;
-                case Side::Front: ++front; break;
-                case Side::Back: ++back; break;
-            }
-            if (dropped) break;
-        }
-        if (dropped) continue;
-        const int64_t score = SplitterScore(axis, front, back, split, k);
+        const Counts& n = counts[ci];
+        const int64_t score = SplitterScore(IsVertical(c) || IsHorizontal(c), n.front, n.back, n.split, k);
         if (score <= bestScore) {
             bestScore = score;
-            best = list[ci];
+            best = ci;
         }
     }
     return best;
@@ -187,13 +190,29 @@ Rect SideBox(const BSPList& list) {
 
 BSPNode* Compiler::BuildBSPNode(BSPList list) {
     // Without recursion: a ring of walls makes a tree as deep as it has walls.
+    //
+    // Every list carries the counts of each of its candidates. A side's
+    // counts follow from its parent's: take away what the nodes that left
+    // contributed (the splitter, the nodes of the other side, the old form of
+    // every cut node), add what the new pieces contribute. That keeps a long
+    // one-sided descent (a ring) quadratic instead of cubic; where it would
+    // cost more than counting afresh, the side is counted afresh. Either way
+    // the counts, and so the tree, are the same.
     struct Pending {
         BSPList list;
+        std::vector<Counts> counts;
         BSPNode** slot;
     };
+    // A node of a side: its index in the parent's list, or none when the
+    // node was cut (its counts change).
+    constexpr size_t Changed = static_cast<size_t>(-1);
     BSPNode* root = nullptr;
     std::vector<Pending> work;
-    work.push_back({std::move(list), &root});
+    {
+        std::vector<Counts> counts = CountAll(list);
+        work.push_back({std::move(list), std::move(counts), &root});
+    }
+    std::vector<std::unique_ptr<BSPNode>> olds;
     while (!work.empty()) {
         Pending job = std::move(work.back());
         work.pop_back();
@@ -201,26 +220,71 @@ BSPNode* Compiler::BuildBSPNode(BSPList list) {
             *job.slot = nullptr;
             continue;
         }
-        BSPNode* s = ChooseSplitter(job.list);
+        const size_t si = ChooseSplitter(job.list, job.counts);
+        BSPNode* s = job.list[si];
         splitter = s;
-        BSPList front, back;
+        BSPList side[2];              // 0 front, 1 back
+        std::vector<size_t> from[2];  // parent index or Changed
+        olds.clear();
         for (size_t i = job.list.size(); i-- > 0;) {
+            if (i == si) continue;
             BSPNode* n = job.list[i];
-            if (n == s) continue;
-            if (NodeSpans(*n, *s))
-                SplitWall(*n, *s, front, back);
-            else if (NodeInFront(*n, *s))
-                front.push_back(n);
-            else
-                back.push_back(n);
+            if (NodeSpans(*n, *s)) {
+                auto old = std::make_unique<BSPNode>();
+                old->SetSplitter(n->x1, n->z1, n->x2, n->z2);
+                olds.push_back(std::move(old));
+                SplitWall(*n, *s, side[0], side[1]);
+                from[0].push_back(Changed);
+                from[1].push_back(Changed);
+            } else {
+                const int k = NodeInFront(*n, *s) ? 0 : 1;
+                side[k].push_back(n);
+                from[k].push_back(i);
+            }
         }
-        s->frontBox = SideBox(front);
-        s->backBox = SideBox(back);
+        s->frontBox = SideBox(side[0]);
+        s->backBox = SideBox(side[1]);
         *job.slot = s;
+
+        std::vector<Counts> counts[2];
+        for (int k = 0; k < 2; ++k) {
+            const BSPList& l = side[k];
+            // What left, as the parent counted it, and what is new.
+            std::vector<const BSPNode*> gone{s}, added;
+            for (size_t j = 0; j < side[1 - k].size(); ++j)
+                if (from[1 - k][j] != Changed) gone.push_back(side[1 - k][j]);
+            for (const auto& o : olds) gone.push_back(o.get());
+            size_t kept = 0;
+            for (size_t j = 0; j < l.size(); ++j) {
+                if (from[k][j] == Changed)
+                    added.push_back(l[j]);
+                else
+                    ++kept;
+            }
+            const uint64_t incremental = static_cast<uint64_t>(kept) * (gone.size() + added.size()) +
+                                         static_cast<uint64_t>(added.size()) * l.size();
+            if (incremental >= static_cast<uint64_t>(l.size()) * l.size()) {
+                counts[k] = CountAll(l);
+                continue;
+            }
+            counts[k].resize(l.size());
+            for (size_t j = 0; j < l.size(); ++j) {
+                Counts& c = counts[k][j];
+                const BSPNode& cand = *l[j];
+                if (from[k][j] == Changed) {
+                    for (size_t m = 0; m < l.size(); ++m)
+                        if (m != j) c.Count(Classify(*l[m], cand), 1);
+                    continue;
+                }
+                c = job.counts[from[k][j]];
+                for (const BSPNode* g : gone) c.Count(Classify(*g, cand), -1);
+                for (const BSPNode* a : added) c.Count(Classify(*a, cand), 1);
+            }
+        }
         // Back first on the stack so that the front side is built first;
         // either order gives the same tree.
-        work.push_back({std::move(back), &s->back});
-        work.push_back({std::move(front), &s->front});
+        work.push_back({std::move(side[1]), std::move(counts[1]), &s->back});
+        work.push_back({std::move(side[0]), std::move(counts[0]), &s->front});
     }
     return root;
 }
