@@ -243,7 +243,7 @@ std::size_t GetString(const char* file, const char* section, const char* key, co
         while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     }
     std::size_t n = std::min(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), n);
+    if (n) std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return n;
 }

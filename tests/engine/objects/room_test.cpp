@@ -22,7 +22,15 @@ public:
     }
     void Link() override {}
     GameObj* Clone(uint32_t) const override { return nullptr; }
-    void Enter(Room* r) { r->LinkThing(this); }
+    // Like a real thing, it leaves its room when it goes.
+    ~Listener() override {
+        if (entered) entered->UnlinkThing(this);
+    }
+    void Enter(Room* r) {
+        r->LinkThing(this);
+        entered = r;
+    }
+    Room* entered = nullptr;
 };
 
 TEST_F(Rooms, LightCommandDirectAndFromAHook) {
