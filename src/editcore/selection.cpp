@@ -1,8 +1,18 @@
 #include "editcore/selection.h"
 
+#include "engine/objects/room.h"
 #include "engine/objects/wall.h"
 
 SelectObjs Selection;
+
+WorkList<Wall> AWalls;
+WorkList<Room> ARooms;
+
+int32_t WallZAtX(const Wall& w, int32_t x) {
+    if (w.x1 == w.x2 || w.z1 == w.z2) return w.z1;
+    return static_cast<int32_t>(w.z1 + (static_cast<int64_t>(x) - w.x1) * (static_cast<int64_t>(w.z2) - w.z1) /
+                                           (static_cast<int64_t>(w.x2) - w.x1));
+}
 
 void SelectObjs::AddUnique(SelectObj* entry) {
     if (IndexOf(entry->object) >= 0) {

@@ -41,3 +41,18 @@ public:
 
 // The editor's one selection.
 extern SelectObjs Selection;
+
+class Wall;
+// Work lists that own nothing: the island candidates of the room finder and
+// the rooms collected from the selection.
+template <class T>
+class WorkList : public IVector<T> {
+public:
+    WorkList() : IVector<T>(50, 10) { this->OwnsElements(false); }
+};
+extern WorkList<Wall> AWalls;
+extern WorkList<Room> ARooms;
+
+// The z of the wall's line at x, integer division toward zero; z1 for a
+// vertical or horizontal wall.
+int32_t WallZAtX(const Wall& w, int32_t x);
