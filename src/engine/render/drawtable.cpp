@@ -101,6 +101,12 @@ bool DrawTable::ColumnOpen(int32_t x) const {
     return false;
 }
 
+bool DrawTable::RangeOpen(int32_t first, int32_t last) const {
+    for (const Hole* h = holeHead_.next; h != &holeTail_; h = h->next)
+        if (h->last >= first) return h->first <= last;
+    return false;
+}
+
 void DrawTable::Push(int32_t column, uint32_t kind, DrawObj* d) {
     ObjPtr* p = TheObjPtrPool.Take();
     p->kind = kind;

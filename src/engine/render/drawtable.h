@@ -40,6 +40,8 @@ public:
     bool AnyColumnOpen() const { return holeHead_.next != &holeTail_; }
     // Whether column x is still open.
     bool ColumnOpen(int32_t x) const;
+    // Whether any column of first..last is still open.
+    bool RangeOpen(int32_t first, int32_t last) const;
     // The open runs in column order, for inspection: calls f(first, last).
     template <typename F>
     void ForEachHole(F f) const {

@@ -1,0 +1,67 @@
+// BuildTable of decorations: one upright sprite record per visible thing.
+#include <algorithm>
+
+#include "engine/objects/decoration.h"
+#include "engine/objects/room.h"
+#include "engine/pictures/sprite.h"
+#include "engine/render/build.h"
+#include "engine/render/camera.h"
+#include "engine/render/drawtable.h"
+#include "engine/render/framerenderer.h"
+#include "engine/render/view.h"
+#include "foundation/frame.h"
+
+void BuildDecorationTable(GameObj* obj, void*) {
+    auto* t = static_cast<Decoration*>(obj);
+    if (!t || !t->sprite) return;
+    SpriteAnim anim;
+    anim.animCounter = t->animCounter;
+    anim.state = t->state;
+    anim.heading = t->heading;
+    anim.viewerHeading = TheCamera.viewAngle;
+    anim.frameTime = TheFrameSteps.FrameTime ? static_cast<uint32_t>(*TheFrameSteps.FrameTime) : 0;
+    Sprite* frame = t->sprite->FrameFor(anim);
+    t->animCounter = anim.animCounter;
+    if (!frame || frame->width <= 0 || frame->height <= 0 || !frame->pixels) return;
+
+    int32_t X, Z;
+    if (!ViewTransformPoint(X, Z, t->x >> 16, t->z >> 16)) return;
+    ViewSegment span;
+    const int64_t half = int64_t(frame->width) * 0x8000;
+    span.X1 = static_cast<int32_t>(std::clamp<int64_t>(X - half, INT32_MIN, INT32_MAX));
+    span.X2 = static_cast<int32_t>(std::clamp<int64_t>(X + half, INT32_MIN, INT32_MAX));
+    span.Z1 = span.Z2 = Z;
+    span.invSlope = ParallelInvSlope;
+    span.relAngle = 256;
+    ViewSegment clipped;
+    if (!ClipSegmentToView(clipped, span)) return;
+    int32_t px1, px2;
+    ProjectSegmentX(px1, px2, clipped);
+    const int32_t first = static_cast<int32_t>((int64_t(px1) + 0xFFFF) >> 16);
+    const int32_t last = static_cast<int32_t>((int64_t(px2) - 1) >> 16);
+    if (first > last || last < ViewWindow.left || first > ViewWindow.right) return;
+
+    DrawObj* d = TheObjPool.Take();
+    if (!d) return;
+    d->flags = DrawFlag::SpritePiece | DrawFlag::Middle | (anim.mirror & DrawFlag::Mirrored);
+    d->object = t;
+    d->room = t->room;
+    d->relAngle = 256;
+    d->firstColumn = d->column = std::max(first, ViewWindow.left);
+    d->lastColumn = std::min(last, ViewWindow.right);
+    d->X1 = span.X1;
+    d->X2 = span.X2;
+    d->Z1 = d->Z2 = d->depth = Z;
+    d->depth8 = Z >> 8;
+    d->spriteScale = static_cast<int32_t>(std::clamp<int64_t>((int64_t(Z >> 8) * t->scale) >> 16, 1, INT32_MAX));
+    const int32_t y = t->y >> 16;
+    int32_t r2, step;
+    ProjectHeights(d->rows[MiddleBottom], r2, step, clipped, px2 - px1, y - (frame->height + 1) / 2);
+    ProjectHeights(d->rows[MiddleTop], r2, step, clipped, px2 - px1, y + frame->height / 2);
+    d->rows[LowerBottom] = d->rows[MiddleBottom];
+    d->rows[UpperTop] = d->rows[MiddleTop];
+    d->light = (t->room ? t->room->light : 0) + t->light;
+    d->middle = {0, frame, WallRoutine(*frame)};
+    d->drawRoutine = PartRoutine(d->flags);
+    if (!CurrentDrawTable->InsertSprite(d)) TheObjPool.GiveBack(d);
+}

@@ -1,0 +1,215 @@
+// BuildTable of walls: one draw record per visible wall piece, carrying the
+// near room's floor and ceiling spans, the lower and upper steps to the far
+// room and the middle picture; and the portal variant.
+#include <algorithm>
+
+#include "engine/objects/decoration.h"
+#include "engine/objects/room.h"
+#include "engine/objects/wall.h"
+#include "engine/render/bsptree.h"
+#include "engine/render/build.h"
+#include "engine/render/camera.h"
+#include "engine/render/drawtable.h"
+#include "engine/render/framerenderer.h"
+#include "engine/render/rendervars.h"
+#include "engine/render/view.h"
+#include "foundation/frame.h"
+
+namespace {
+
+int32_t DetailLevel() { return std::clamp(Detail, int32_t(0), int32_t(3)); }
+
+int32_t Saturate(int64_t v) {
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+}
+
+// A wall piece in view space and on screen.
+struct Piece {
+    ViewSegment raw;      // unclipped ends, in the node's order
+    ViewSegment clipped;  // clipped, left end first
+    int32_t px1 = 0, px2 = 0;
+    int32_t first = 0, last = 0;  // drawn columns within the view window
+};
+
+bool ProjectPiece(const BSPNode& n, int32_t angle, Piece& p) {
+    ViewTransformSegment(p.raw, n.x1, n.x2, n.z1, n.z2, angle);
+    if (!ClipSegmentToView(p.clipped, p.raw)) return false;
+    ProjectSegmentX(p.px1, p.px2, p.clipped);
+    const int32_t first = static_cast<int32_t>((int64_t(p.px1) + 0xFFFF) >> 16);
+    const int32_t last = static_cast<int32_t>((int64_t(p.px2) - 1) >> 16);
+    if (first > last || last < ViewWindow.left || first > ViewWindow.right) return false;
+    p.first = std::max(first, ViewWindow.left);
+    p.last = std::min(last, ViewWindow.right);
+    return true;
+}
+
+// The row of height h at the piece's first column and its step per column;
+// the answer of ProjectHeights (-1 below the window, 1 above, else 0).
+int HeightRow(const Piece& p, int32_t h, int32_t& row, int32_t& step) {
+    int32_t r1, r2;
+    const int where = ProjectHeights(r1, r2, step, p.clipped, p.px2 - p.px1, h);
+    if (step == NarrowStep) {
+        row = r1;
+        step = 0;  // a piece this narrow covers one column at most
+    } else {
+        row = Saturate(r1 + (((int64_t(p.first) << 16) - p.px1) * step >> 16));
+    }
+    return where;
+}
+
+struct Heights {
+    int32_t nearFloor, nearCeiling, farFloor, farCeiling;
+    bool twoSided;
+};
+
+}  // namespace
+
+TextureDrawEntry WallRoutine(const Texture& t) { return t.drawTable->entry[DetailLevel()]; }
+TextureDrawEntry FloorRoutine(const Texture& t) { return t.drawTable->entry[4 + DetailLevel()]; }
+
+void BuildWallTable(GameObj* obj, void* context) {
+    auto* w = static_cast<StdWall*>(obj);
+    const auto* visit = static_cast<const BSPVisit*>(context);
+    if (!w || !visit || !visit->node) return;
+    const bool eyeFront = visit->viewerSide == 1;
+    Room* front = w->front;
+    Room* back = w->back;
+    if (front && !back && !eyeFront) return;
+    if (back && !front && eyeFront) return;
+    Room* nearRoom = (front && back) ? (eyeFront ? front : back) : (front ? front : back);
+    Room* farRoom = (front && back) ? (eyeFront ? back : front) : nullptr;
+    if (!nearRoom) return;  // no room on the eye's side: nothing to draw from
+
+    w->TickEffects();
+
+    const bool portal = (w->flags & Wall::PortalAny) != 0;
+    const int32_t drawing = TheFrameRenderer.DrawingSubMap();
+    if (portal && (w->flags & Wall::PortalParts) && farRoom && w->PortalTarget() == drawing) return;
+
+    Piece p;
+    if (!ProjectPiece(*visit->node, w->angle, p)) return;
+    if (!CurrentDrawTable->RangeOpen(p.first, p.last)) return;
+
+    // The near room's effects and things, once per frame; they may move its
+    // floor or ceiling or change its light, so they run before it is read.
+    nearRoom->BuildTable(nullptr);
+
+    DrawObj* d = TheObjPool.Take();
+    if (!d) return;
+    const int32_t eyeY = TheCamera.eyeY;
+    const Heights h{nearRoom->floorHeight, nearRoom->ceilingHeight, farRoom ? farRoom->floorHeight : 0,
+                    farRoom ? farRoom->ceilingHeight : 0, farRoom != nullptr};
+
+    uint32_t flags = DrawFlag::WallPiece;
+    if (eyeFront) flags |= DrawFlag::FrontSide;
+    if (w->flags & Wall::Mirror) flags |= DrawFlag::Mirrored;
+    d->object = w;
+    d->room = nearRoom;
+    d->texBase = visit->textureOffset + w->offsetX;
+    d->relAngle = p.raw.relAngle;
+    d->floorHeight = h.nearFloor;
+    d->ceilingHeight = h.nearCeiling;
+    d->firstColumn = d->column = p.first;
+    d->lastColumn = p.last;
+    d->X1 = p.raw.X1;
+    d->Z1 = p.raw.Z1;
+    d->X2 = p.raw.X2;
+    d->Z2 = p.raw.Z2;
+    d->invSlope = p.raw.invSlope;
+    d->lineConst = p.raw.lineConst;
+    d->depth = d->Z1 == d->Z2 ? d->Z1 : DepthAtColumn(*d, p.first);
+    d->depth8 = d->depth >> 8;
+    d->light = nearRoom->light + w->light;
+    d->floorLight = nearRoom->light + nearRoom->floorLight;
+    d->ceilingLight = nearRoom->light + nearRoom->ceilingLight;
+
+    bool solid = false;
+    if ((w->flags & Wall::DrawMiddle) && w->middle) {
+        flags |= DrawFlag::Middle;
+        d->middle = {w->offsetY, w->middle, WallRoutine(*w->middle)};
+        solid = w->middle->IsOpaque();
+    }
+    if (h.nearFloor == h.nearCeiling) solid = true;  // a closed door
+
+    const bool lower = h.twoSided && h.farFloor > h.nearFloor && w->lower;
+    const bool upper = h.twoSided && h.farCeiling < h.nearCeiling && w->upper;
+    const int32_t bandBottom = lower ? std::min(h.farFloor, h.nearCeiling) : h.nearFloor;
+    const int32_t bandTop = upper ? std::max(h.farCeiling, bandBottom) : std::max(h.nearCeiling, bandBottom);
+    const int floorWhere = HeightRow(p, h.nearFloor, d->rows[LowerBottom], d->rowSteps[LowerBottom]);
+    const int ceilingWhere = HeightRow(p, h.nearCeiling, d->rows[UpperTop], d->rowSteps[UpperTop]);
+    HeightRow(p, bandBottom, d->rows[MiddleBottom], d->rowSteps[MiddleBottom]);
+    HeightRow(p, bandTop, d->rows[MiddleTop], d->rowSteps[MiddleTop]);
+    const bool peg = w->flags & Wall::Peg;
+    if (lower) {
+        flags |= DrawFlag::Lower;
+        d->lower = {peg ? w->offsetY - (h.farFloor - h.nearFloor) : w->offsetY, w->lower, WallRoutine(*w->lower)};
+    }
+    if (upper) {
+        flags |= DrawFlag::Upper;
+        d->upper = {peg ? w->offsetY : (h.farCeiling - h.nearFloor) + w->offsetY, w->upper, WallRoutine(*w->upper)};
+    }
+    if (h.nearCeiling >= eyeY && ceilingWhere != 1 && nearRoom->ceilingTexture) {
+        flags |= DrawFlag::Ceiling;
+        d->ceiling = {0, nearRoom->ceilingTexture, FloorRoutine(*nearRoom->ceilingTexture)};
+    }
+    if (h.nearFloor <= eyeY && floorWhere != -1 && nearRoom->floorTexture) {
+        flags |= DrawFlag::Floor;
+        d->floor = {0, nearRoom->floorTexture, FloorRoutine(*nearRoom->floorTexture)};
+    }
+    if (solid) flags |= DrawFlag::Closes;
+
+    int inserted;
+    if (!portal) {
+        d->flags = flags;
+        inserted = solid ? CurrentDrawTable->InsertSolid(d) : CurrentDrawTable->InsertTransparent(d);
+    } else {
+        // Which part shows which sub-map.
+        DrawPart* part = nullptr;
+        uint32_t partBit = 0;
+        int32_t wallTarget = -1, floorTarget = -1, ceilingTarget = -1;
+        if (w->flags & Wall::PortalParts) {
+            if (w->flags & Wall::PortalMiddle) part = &d->middle, partBit = DrawFlag::Middle;
+            else if (w->flags & Wall::PortalUpper) part = &d->upper, partBit = DrawFlag::Upper;
+            else part = &d->lower, partBit = DrawFlag::Lower;
+            if (flags & partBit) wallTarget = w->PortalTarget();
+        } else {
+            if (nearRoom->FloorPortal() && !(nearRoom->flags & Room::FloorVisible) && (flags & DrawFlag::Floor))
+                floorTarget = nearRoom->FloorPortal() - 1;
+            if (nearRoom->CeilingPortal() && !(nearRoom->flags & Room::CeilingVisible) && (flags & DrawFlag::Ceiling))
+                ceilingTarget = nearRoom->CeilingPortal() - 1;
+        }
+        const uint32_t code = wallTarget >= 0 ? PortalCode::Make(wallTarget, -1)
+                                              : PortalCode::Make(floorTarget, ceilingTarget);
+        d->flags = flags;
+        inserted = CurrentDrawTable->InsertPortal(d, std::min(p.clipped.Z1, p.clipped.Z2), code);
+        // A part showing the sub-map drawn now is dropped; one whose sub-map
+        // got a portal view draws it; without a view the picture itself shows.
+        auto route = [&](DrawPart& dp, uint32_t bit, int32_t target) {
+            if (target < 0 || !dp.picture) return;
+            if (target == drawing) {
+                d->flags &= ~bit;
+                return;
+            }
+            const int32_t k = TheFrameRenderer.ViewOf(target);
+            if (k >= 0 && k < PortalViews) dp.routine = dp.picture->portalTable->entry[k];
+        };
+        if (part) route(*part, partBit, wallTarget);
+        route(d->floor, DrawFlag::Floor, floorTarget);
+        route(d->ceiling, DrawFlag::Ceiling, ceilingTarget);
+    }
+    if (!inserted) {
+        TheObjPool.GiveBack(d);
+        return;
+    }
+    d->drawRoutine = PartRoutine(d->flags);
+}
+
+void BuildRoomTable(GameObj* obj, void*) {
+    if (obj) static_cast<Room*>(obj)->RunOncePerFrame();
+}
+
+void InstallBuilders() {
+    StdWall::Behaviour.BuildTable = BuildWallTable;
+    Room::Behaviour.BuildTable = BuildRoomTable;
+    Decoration::Behaviour.BuildTable = BuildDecorationTable;
+}

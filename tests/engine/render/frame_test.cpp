@@ -1,0 +1,134 @@
+// Whole frames of a small hand-built map: a closed room leaves no pixel
+// undrawn from any direction at any detail level, and the eye's sub-map is
+// selected again however a frame ends.
+#include <memory>
+#include <vector>
+
+#include "engine/game/gamestate.h"
+#include "engine/map/current.h"
+#include "engine/map/gamemap.h"
+#include "engine/objects/room.h"
+#include "engine/objects/wall.h"
+#include "engine/render/bsptree.h"
+#include "engine/render/drawtable.h"
+#include "engine/render/framerenderer.h"
+#include "fixture.h"
+#include "foundation/except.h"
+
+namespace {
+
+class FrameTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        InstallRenderer();
+        ResetGameState();
+        map = std::make_unique<GameMap>();
+        map->SelectSubMap(0);
+    }
+    void TearDown() override {
+        map.reset();
+        ResetGameState();
+        RenderTest::TearDown();
+    }
+
+    // A square room 0..size on both axes, floor 0, ceiling 128, in sub-map
+    // s, with its four walls chained in a BSP tree.
+    Room* SquareRoom(int32_t s, int32_t size) {
+        map->SelectSubMap(s);
+        Room* r = new Room();
+        r->floorHeight = 0;
+        r->ceilingHeight = 128;
+        r->floorTexture = &floorPic;
+        r->ceilingTexture = &ceilingPic;
+        r->AddToMap();
+        const int32_t pts[4][4] = {{0, 0, size, 0}, {0, 0, 0, size}, {0, size, size, size}, {size, 0, size, size}};
+        const bool roomInFront[4] = {true, false, false, true};
+        BSPNode* prev = nullptr;
+        bool prevFront = false;
+        for (int i = 0; i < 4; ++i) {
+            auto* w = new StdWall();
+            w->SetPoints(pts[i][0], pts[i][1], pts[i][2], pts[i][3]);
+            w->SetRoom(roomInFront[i] ? Wall::FrontSide : Wall::BackSide, r);
+            w->middle = w->upper = w->lower = &wallPics[i];
+            w->flags |= Wall::DrawMiddle;
+            w->AddToMap();
+            auto* n = new BSPNode();
+            n->SetFromWall(w);
+            n->frontBox = n->backBox = Rect{0, size, size, 0};
+            CurrentBSPTree->Add(n);
+            if (prev)
+                (prevFront ? prev->front : prev->back) = n;
+            else
+                CurrentBSPTree->root = n;
+            prev = n;
+            prevFront = roomInFront[i];
+        }
+        map->SelectSubMap(-1);
+        return r;
+    }
+
+    std::unique_ptr<GameMap> map;
+    Poly floorPic{50}, ceilingPic{60};
+    Poly wallPics[4] = {Poly(10), Poly(20), Poly(30), Poly(40)};
+};
+
+size_t Undrawn(const ViewRect& v) {
+    size_t n = 0;
+    for (int32_t r = v.bottom; r <= v.top; ++r)
+        for (int32_t x = v.left; x <= v.right; ++x)
+            if (FrameBuffer[size_t(r) * FrameWidth + size_t(x)] == Sentinel) ++n;
+    return n;
+}
+
+TEST_F(FrameTest, AClosedRoomLeavesNoPixelUndrawn) {
+    SquareRoom(0, 256);
+    for (int32_t view : {0, 2, 4}) {
+        ViewWindow = ViewWindows[view];
+        for (int32_t detail = 0; detail < 4; ++detail) {
+            Detail = detail;
+            for (int32_t angle = 0; angle < 1024; angle += 37) {
+                for (int32_t pitch : {0, 40, -40}) {
+                    SetCamera(TheCamera, (100 << 16) + 0x1234, (60 << 16) + 0x8000, 40 << 16, angle, pitch);
+                    std::memset(FrameBuffer, Sentinel, sizeof FrameBuffer);
+                    TheFrameRenderer.Draw();
+                    ASSERT_EQ(Undrawn(ViewWindow), 0u)
+                        << "view " << view << " detail " << detail << " angle " << angle << " pitch " << pitch;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(FrameTest, WallsShowTheirPicturesAndThePickFindsThem) {
+    SquareRoom(0, 256);
+    Detail = 0;
+    ViewWindow = ViewWindows[0];
+    SetCamera(TheCamera, 128 << 16, 20 << 16, 40 << 16, 256, 0);  // facing the top wall (+z)
+    DrawObj out;
+    TheFrameRenderer.DrawAndPick(out, 160, 120, 1);
+    ASSERT_NE(out.object, nullptr);
+    const auto* w = static_cast<const StdWall*>(out.object);
+    EXPECT_EQ(w->z1, 256);
+    EXPECT_EQ(w->z2, 256);
+    // Centre column: ceiling above, wall between, floor below.
+    EXPECT_EQ(At(160, 120), 30 + (236 << 16 >> DepthShift));
+    EXPECT_GE(At(160, 239), 60);  // the ceiling, shaded by its depth
+    EXPECT_LT(At(160, 239), 60 + int(TestShadeRows));
+    EXPECT_GE(At(160, 0), 50);  // the floor
+    EXPECT_LT(At(160, 0), 50 + int(TestShadeRows));
+}
+
+TEST_F(FrameTest, AnEmptyTreeAbortsTheGameAndLeavesTheEyesSubMapSelected) {
+    map->AddSubMap();
+    SquareRoom(1, 256);
+    map->SetCurrentIndex(0);
+    map->SelectSubMap(1);
+    SetCamera(TheCamera, 100 << 16, 100 << 16, 40 << 16, 0, 0);
+    EXPECT_THROW(TheFrameRenderer.Draw(), xmsg);
+    EXPECT_EQ(GameAbort, 1);
+    EXPECT_EQ(map->CurrentSubMap(), &map->SubMapAt(0));
+    EXPECT_EQ(CurrentDrawTable, &DrawTables[0]);
+}
+
+}  // namespace
