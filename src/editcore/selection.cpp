@@ -1,5 +1,6 @@
 #include "editcore/selection.h"
 
+#include "engine/map/current.h"
 #include "engine/objects/room.h"
 #include "engine/objects/wall.h"
 
@@ -41,4 +42,33 @@ int32_t SelectObjs::IndexOf(const GameObj* object) const {
 void SelectObjs::SetWallRooms(Room* room) {
     for (SelectObj* e : *this)
         if (auto* w = dynamic_cast<Wall*>(e->object)) w->SetRoom(e->side < 0 ? Wall::FrontSide : Wall::BackSide, room);
+}
+
+void SelectObjs::SelectRoomWalls(const Room* room) {
+    for (Wall* w : *CurrentWalls)
+        if (w->GetRoom(Wall::FrontSide) == room) AddUnique(w, 3, -256);
+    for (Wall* w : *CurrentWalls)
+        if (w->GetRoom(Wall::FrontSide) != room && w->GetRoom(Wall::BackSide) == room) AddUnique(w, 3, 256);
+}
+
+Room* RoomAt(int32_t x, int32_t z) {
+    int64_t best = 32000;
+    Room* room = nullptr;
+    if (!CurrentWalls) return nullptr;
+    for (Wall* w : *CurrentWalls) {
+        if (!(w->x1 < x && x < w->x2)) continue;
+        const int32_t zl = WallZAtX(*w, x);
+        const int64_t d = zl < z ? static_cast<int64_t>(z) - zl : static_cast<int64_t>(zl) - z;
+        if (d < best) {
+            best = d;
+            room = w->GetRoom(zl < z ? Wall::FrontSide : Wall::BackSide);
+        }
+    }
+    return room;
+}
+
+Room* FindRoomAt(int32_t x, int32_t z) {
+    Room* room = RoomAt(x, z);
+    if (room) Selection.SelectRoomWalls(room);
+    return room;
 }

@@ -35,6 +35,9 @@ public:
     // Every entry's wall gets the room on its recorded side: a negative side
     // sets the front room, any other the back room.
     void SetWallRooms(Room* room);
+    // Walls whose front room is the room (side -256), then the other walls
+    // whose back room is it (side +256), whole walls.
+    void SelectRoomWalls(const Room* room);
     // Empties the selection (the entries are deleted, the objects stay).
     void Clear() { Flush(myShouldDelete::Delete); }
 };
@@ -52,6 +55,13 @@ public:
 };
 extern WorkList<Wall> AWalls;
 extern WorkList<Room> ARooms;
+
+// The room around a point, looking straight up and down from it: the room
+// on the facing side of the nearest wall with x1 < x < x2 (first wins ties).
+// A room found has its walls added to the selection.
+Room* FindRoomAt(int32_t x, int32_t z);
+// The same without touching the selection.
+Room* RoomAt(int32_t x, int32_t z);
 
 // The z of the wall's line at x, integer division toward zero; z1 for a
 // vertical or horizontal wall.
