@@ -32,12 +32,14 @@ void DrawPartsOf(DrawObj& d) {
         d.depth8 = d.depth >> 8;
         UpdateTexColumn(d);
     }
+    DrawingSurfacePart = true;
     if constexpr ((P & Floor) != 0)
         if (d.floor.picture) d.floor.routine(*d.floor.picture, d, d.floorHeight, IntToFixed(ViewWindow.bottom - 2),
                         (P & Lower) ? d.rows[LowerBottom] : d.rows[MiddleBottom]);
     if constexpr ((P & Ceiling) != 0)
         if (d.ceiling.picture) d.ceiling.routine(*d.ceiling.picture, d, d.ceilingHeight,
                           (P & Upper) ? d.rows[UpperTop] : d.rows[MiddleTop], IntToFixed(ViewWindow.top + 2));
+    DrawingSurfacePart = false;
     if constexpr ((P & Middle) != 0)
         if (d.middle.picture) d.middle.routine(*d.middle.picture, d, d.middle.offset, d.rows[MiddleBottom], d.rows[MiddleTop]);
     if constexpr ((P & Lower) != 0)

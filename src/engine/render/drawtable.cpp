@@ -11,6 +11,7 @@ DrawTable DrawTables[1 + PortalViews];
 DrawTable* CurrentDrawTable = &DrawTables[0];
 int32_t PortalTablesUsed = 0;
 PortalRunFn PortalRunSink = nullptr;
+bool DrawingSurfacePart = false;
 
 namespace {
 
@@ -26,9 +27,13 @@ void DrawNoParts(DrawObj&) {}
 int32_t BandLow(const DrawObj& o) { return static_cast<int32_t>((int64_t(o.rows[MiddleBottom]) + 0xFFFF) >> 16); }
 int32_t BandHigh(const DrawObj& o) { return static_cast<int32_t>((int64_t(o.rows[MiddleTop]) - 1) >> 16); }
 
+// Portal routine K draws portal view K + 1; where that view cannot be drawn
+// the part shows its own picture.
 template <int K>
-void PortalRoutine(const Texture&, DrawObj& d, int32_t, int32_t rowFrom, int32_t rowTo) {
-    DrawTables[K + 1].DrawPortalColumn(d, rowFrom, rowTo);
+void PortalRoutine(const Texture& t, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
+    if (DrawTables[K + 1].DrawPortalColumn(d, rowFrom, rowTo)) return;
+    const int32_t detail = std::clamp(Detail, int32_t(0), int32_t(3));
+    t.Draw(DrawingSurfacePart ? 4 + detail : detail, d, value, rowFrom, rowTo);
 }
 
 }  // namespace
@@ -282,16 +287,16 @@ void DrawTable::DrawColumn() {
     busy_ = false;
 }
 
-void DrawTable::DrawPortalColumn(const DrawObj& portal, int32_t rowFrom, int32_t rowTo) {
+bool DrawTable::DrawPortalColumn(const DrawObj& portal, int32_t rowFrom, int32_t rowTo) {
     // A view seen again from inside itself (two portals facing each other)
     // is not drawn a second time.
-    if (busy_) return;
+    if (busy_) return false;
     drawn_ = false;
     stop_ = nullptr;
     const int64_t limit = int64_t(portal.depth) - 70000;
     int32_t lo = static_cast<int32_t>((int64_t(rowFrom) + 0xFFFF) >> 16);
     int32_t hi = static_cast<int32_t>((int64_t(rowTo) - 1) >> 16);
-    if (lo > hi || hi < portal.clipBottom || lo > portal.clipTop) return;
+    if (lo > hi || hi < portal.clipBottom || lo > portal.clipTop) return true;
     lo = std::max(lo, portal.clipBottom);
     hi = std::min(hi, portal.clipTop);
     DrawObj* o = head_.farther;
@@ -330,6 +335,7 @@ void DrawTable::DrawPortalColumn(const DrawObj& portal, int32_t rowFrom, int32_t
     busy_ = true;
     DrawFrom(stop);
     busy_ = false;
+    return true;
 }
 
 const DrawObj* DrawTable::PickAt(int32_t row, int mode) const {

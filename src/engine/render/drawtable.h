@@ -53,8 +53,9 @@ public:
     // Draws the current column of the main view.
     void DrawColumn();
     // Draws this portal view's current column inside the portal record's
-    // rows rowFrom..rowTo (16.16).
-    void DrawPortalColumn(const DrawObj& portal, int32_t rowFrom, int32_t rowTo);
+    // rows rowFrom..rowTo (16.16). False when the view is being drawn already
+    // (two portals that see each other): the caller draws the part itself.
+    bool DrawPortalColumn(const DrawObj& portal, int32_t rowFrom, int32_t rowTo);
     // The record under row `row` of the column last drawn (modes 1..3), or none.
     const DrawObj* PickAt(int32_t row, int mode) const;
 
@@ -101,6 +102,9 @@ int32_t DepthAtColumn(const DrawObj& d, int32_t x);
 // DrawParts for the record's part bits: computes the wall's shade row and
 // texture column and draws the parts present in this column.
 DrawPartsFn PartRoutine(uint32_t flags);
+// Whether the part routine running now draws a floor or ceiling (else a
+// wall part or sprite); set by the part routines for the portal routines.
+extern bool DrawingSurfacePart;
 // Brings texColumn to the record's column from its depth.
 void UpdateTexColumn(DrawObj& d);
 // Called for each visible portal run; set by the frame renderer.

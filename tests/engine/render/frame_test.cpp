@@ -34,7 +34,8 @@ protected:
 
     // A square room 0..size on both axes, floor 0, ceiling 128, in sub-map
     // s, with its four walls chained in a BSP tree.
-    Room* SquareRoom(int32_t s, int32_t size) {
+    Room* SquareRoom(int32_t s, int32_t size, Poly* pics = nullptr, uint32_t topWallFlags = 0) {
+        if (!pics) pics = wallPics;
         map->SelectSubMap(s);
         Room* r = new Room();
         r->floorHeight = 0;
@@ -50,8 +51,9 @@ protected:
             auto* w = new StdWall();
             w->SetPoints(pts[i][0], pts[i][1], pts[i][2], pts[i][3]);
             w->SetRoom(roomInFront[i] ? Wall::FrontSide : Wall::BackSide, r);
-            w->middle = w->upper = w->lower = &wallPics[i];
+            w->middle = w->upper = w->lower = &pics[i];
             w->flags |= Wall::DrawMiddle;
+            if (i == 2) w->flags |= topWallFlags;
             w->AddToMap();
             auto* n = new BSPNode();
             n->SetFromWall(w);
@@ -71,6 +73,7 @@ protected:
     std::unique_ptr<GameMap> map;
     Poly floorPic{50}, ceilingPic{60};
     Poly wallPics[4] = {Poly(10), Poly(20), Poly(30), Poly(40)};
+    Poly otherPics[4] = {Poly(110), Poly(120), Poly(130), Poly(140)};
 };
 
 size_t Undrawn(const ViewRect& v) {
@@ -129,6 +132,49 @@ TEST_F(FrameTest, AnEmptyTreeAbortsTheGameAndLeavesTheEyesSubMapSelected) {
     EXPECT_EQ(GameAbort, 1);
     EXPECT_EQ(map->CurrentSubMap(), &map->SubMapAt(0));
     EXPECT_EQ(CurrentDrawTable, &DrawTables[0]);
+}
+
+TEST_F(FrameTest, APortalWallShowsTheOtherSubMap) {
+    map->AddSubMap();
+    SquareRoom(0, 256, wallPics, Wall::PortalMiddle | (1u << 8));
+    SquareRoom(1, 256, otherPics);
+    ViewWindow = ViewWindows[0];
+    Detail = 0;
+    SetCamera(TheCamera, 128 << 16, 20 << 16, 40 << 16, 256, 0);  // facing the portal wall
+    std::memset(FrameBuffer, Sentinel, sizeof FrameBuffer);
+    TheFrameRenderer.Draw();
+    EXPECT_EQ(Undrawn(ViewWindow), 0u);
+    EXPECT_EQ(TheFrameRenderer.count, 1);
+    EXPECT_EQ(TheFrameRenderer.ViewOf(1), 0);
+    // The portal view's copy of the wall, at the same place, is what shows.
+    EXPECT_EQ(At(160, 120), 130 + (236 << 16 >> DepthShift));
+    EXPECT_EQ(map->CurrentSubMap(), &map->SubMapAt(0));
+}
+
+TEST_F(FrameTest, PortalsThatSeeEachOtherEndAndNamesBeyondTheMapShowThePicture) {
+    map->AddSubMap();
+    SquareRoom(0, 256, wallPics, Wall::PortalMiddle | (1u << 8));
+    SquareRoom(1, 256, otherPics, Wall::PortalMiddle | (0u << 8));
+    ViewWindow = ViewWindows[0];
+    for (int32_t detail = 0; detail < 4; ++detail) {
+        Detail = detail;
+        SetCamera(TheCamera, 128 << 16, 20 << 16, 40 << 16, 256, 0);
+        std::memset(FrameBuffer, Sentinel, sizeof FrameBuffer);
+        TheFrameRenderer.Draw();
+        EXPECT_EQ(Undrawn(ViewWindow), 0u) << detail;
+        EXPECT_EQ(TheFrameRenderer.count, 2);  // the eye's sub-map seen back through sub-map 1
+    }
+
+    // A portal to sub-map 9 (no such sub-map) draws the wall's own picture.
+    auto other = std::make_unique<GameMap>();
+    map = std::move(other);
+    map->SelectSubMap(0);
+    SquareRoom(0, 256, wallPics, Wall::PortalMiddle | (9u << 8));
+    Detail = 0;
+    std::memset(FrameBuffer, Sentinel, sizeof FrameBuffer);
+    TheFrameRenderer.Draw();
+    EXPECT_EQ(TheFrameRenderer.count, 0);
+    EXPECT_EQ(At(160, 120), 30 + (236 << 16 >> DepthShift));
 }
 
 }  // namespace
