@@ -19,10 +19,6 @@ namespace {
 
 int32_t DetailLevel() { return std::clamp(Detail, int32_t(0), int32_t(3)); }
 
-int32_t Saturate(int64_t v) {
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
-}
-
 // A wall piece in view space and on screen.
 struct Piece {
     ViewSegment raw;      // unclipped ends, in the node's order
@@ -52,7 +48,7 @@ int HeightRow(const Piece& p, int32_t h, int32_t& row, int32_t& step) {
         row = r1;
         step = 0;  // a piece this narrow covers one column at most
     } else {
-        row = Saturate(r1 + (((int64_t(p.first) << 16) - p.px1) * step >> 16));
+        row = Saturate32(r1 + (((int64_t(p.first) << 16) - p.px1) * step >> 16));
     }
     return where;
 }

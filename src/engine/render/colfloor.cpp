@@ -21,10 +21,6 @@ namespace {
 
 constexpr int32_t FarDepth = 0x7FFFFFFF;
 
-int32_t Clamp32(int64_t v) {
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
-}
-
 // Depth of row r for a surface at relHeight (16.16) from the eye. A row on
 // the horizon, a quotient that would not fit, and a row on the far side of
 // the horizon from its surface all count as infinitely far.
@@ -81,10 +77,10 @@ void FloorColumn(DrawObj& d, int32_t value, int32_t relHeight, int32_t rowFrom, 
 // Relative heights: the flat floors from the eye's 16.16 height, the
 // textured ones from its whole part.
 int32_t FlatRelHeight(int32_t value) {
-    return Clamp32(static_cast<int64_t>(value) * 65536 - TheCamera.eyeYFixed);
+    return Saturate32(static_cast<int64_t>(value) * 65536 - TheCamera.eyeYFixed);
 }
 int32_t TexturedRelHeight(int32_t value) {
-    return Clamp32((static_cast<int64_t>(value) - TheCamera.eyeY) * 65536);
+    return Saturate32((static_cast<int64_t>(value) - TheCamera.eyeY) * 65536);
 }
 
 void FlatFloor(uint8_t colour, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {

@@ -17,10 +17,6 @@ namespace {
 
 enum InsertKind { Solid, Transparent, Portal };
 
-int32_t Saturate(int64_t v) {
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
-}
-
 void DrawNoParts(DrawObj&) {}
 
 // The first and last whole rows of a record's middle band.
@@ -46,7 +42,7 @@ void InstallPortalRoutines() {
 int32_t DepthAtColumn(const DrawObj& d, int32_t x) {
     const int64_t div = int64_t(ColumnOffsets[static_cast<size_t>(x)]) - d.invSlope;
     if (div == 0) return std::max(std::min(d.Z1, d.Z2), int32_t(0x100000));
-    return Saturate(d.lineConst / div);
+    return Saturate32(d.lineConst / div);
 }
 
 DrawTable::DrawTable() {
@@ -214,7 +210,7 @@ void DrawTable::StepColumn(int32_t x) {
     DrawObj* prev = nullptr;
     for (DrawObj* o = head_.farther; o != &tail_;) {
         DrawObj* next = o->farther;
-        for (int i = 0; i < 4; ++i) o->rows[i] = Saturate(int64_t(o->rows[i]) + o->rowSteps[i]);
+        for (int i = 0; i < 4; ++i) o->rows[i] = Saturate32(int64_t(o->rows[i]) + o->rowSteps[i]);
         ++o->column;
         if (o->Z1 != o->Z2) o->depth = DepthAtColumn(*o, x);
         if (prev && o->depth < prev->depth) {
@@ -237,12 +233,12 @@ void DrawTable::StepColumn(int32_t x) {
         if (o->nearer) Unlink(o);  // never active twice
         if (o->column != x) {
             const int64_t n = int64_t(x) - o->column;
-            o->rows[MiddleBottom] = Saturate(o->rows[MiddleBottom] + n * o->rowSteps[MiddleBottom]);
-            o->rows[MiddleTop] = Saturate(o->rows[MiddleTop] + n * o->rowSteps[MiddleTop]);
+            o->rows[MiddleBottom] = Saturate32(o->rows[MiddleBottom] + n * o->rowSteps[MiddleBottom]);
+            o->rows[MiddleTop] = Saturate32(o->rows[MiddleTop] + n * o->rowSteps[MiddleTop]);
             if (o->flags & DrawFlag::Lower)
-                o->rows[LowerBottom] = Saturate(o->rows[LowerBottom] + n * o->rowSteps[LowerBottom]);
+                o->rows[LowerBottom] = Saturate32(o->rows[LowerBottom] + n * o->rowSteps[LowerBottom]);
             if (o->flags & DrawFlag::Upper)
-                o->rows[UpperTop] = Saturate(o->rows[UpperTop] + n * o->rowSteps[UpperTop]);
+                o->rows[UpperTop] = Saturate32(o->rows[UpperTop] + n * o->rowSteps[UpperTop]);
             o->column = x;
         }
         if (o->Z1 != o->Z2) o->depth = DepthAtColumn(*o, x);

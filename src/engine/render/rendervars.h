@@ -9,6 +9,12 @@
 
 class Room;
 
+// A wide product or quotient held to the 32-bit range instead of wrapping.
+template <typename Wide>
+constexpr int32_t Saturate32(Wide v) {
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+}
+
 // Detail level 0..3 (SCREEN DETAIL): wall parts and sprites use draw entry
 // Detail, floors and ceilings entry 4 + Detail.
 extern int32_t Detail;

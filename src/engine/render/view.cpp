@@ -12,13 +12,6 @@ ViewCone TheViewCone;
 
 namespace {
 
-int32_t Clamp32(int64_t v) {
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
-}
-int32_t Clamp32(__int128 v) {
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
-}
-
 constexpr int32_t ConeHalfWidth = 92;
 
 // Sectors lo..hi of a quadrant.
@@ -112,8 +105,8 @@ int BoxInViewCone(const Rect& box) {
 bool ViewTransformPoint(int32_t& X, int32_t& Z, int32_t x, int32_t z) {
     const int64_t dx = int64_t(x) - TheCamera.eyeX, dz = int64_t(z) - TheCamera.eyeZ;
     const int64_t s = TheCamera.viewSin, c = TheCamera.viewCos;
-    X = Clamp32(s * dx - c * dz);
-    Z = Clamp32(c * dx + s * dz);
+    X = Saturate32(s * dx - c * dz);
+    Z = Saturate32(c * dx + s * dz);
     return Z >= NearPlane;
 }
 
@@ -125,7 +118,7 @@ void ViewTransformSegment(ViewSegment& out, int32_t x1, int32_t x2, int32_t z1, 
     if (dz <= FixedOne && dz >= -FixedOne)
         out.invSlope = ParallelInvSlope;
     else
-        out.invSlope = Clamp32(((int64_t(out.X2) - out.X1) * 65536) / dz);
+        out.invSlope = Saturate32(((int64_t(out.X2) - out.X1) * 65536) / dz);
     out.lineConst = 0;
 }
 
@@ -141,11 +134,11 @@ int ClipSegmentToView(ViewSegment& out, ViewSegment& in) {
         if (Z1 == Z2) return in.Z1;
         const int64_t div = k - in.invSlope;
         if (div == 0) return keep;
-        return Clamp32(in.lineConst / div);
+        return Saturate32(in.lineConst / div);
     };
     auto onNear = [&](int32_t& X, int32_t& Z) {
         Z = NearPlane;
-        X = Clamp32(X1 + (((int64_t(NearPlane) - Z1) * in.invSlope) >> 16));
+        X = Saturate32(X1 + (((int64_t(NearPlane) - Z1) * in.invSlope) >> 16));
     };
     if (out.Z1 < NearPlane) onNear(out.X1, out.Z1);
     if (out.Z2 < NearPlane) onNear(out.X2, out.Z2);
@@ -153,7 +146,7 @@ int ClipSegmentToView(ViewSegment& out, ViewSegment& in) {
         if (out.X1 <= 0) {
             if (out.X2 < -int64_t(out.Z2)) return 0;
             out.Z1 = lineAt(-FixedOne, out.Z1);
-            out.X1 = Clamp32(-int64_t(out.Z1));
+            out.X1 = Saturate32(-int64_t(out.Z1));
         } else {
             if (out.X2 > out.Z2) return 0;
             out.Z1 = out.X1 = lineAt(FixedOne, out.Z1);
@@ -162,7 +155,7 @@ int ClipSegmentToView(ViewSegment& out, ViewSegment& in) {
     if (std::abs(int64_t(out.X2)) > out.Z2) {
         if (out.X2 <= 0) {
             out.Z2 = lineAt(-FixedOne, out.Z2);
-            out.X2 = Clamp32(-int64_t(out.Z2));
+            out.X2 = Saturate32(-int64_t(out.Z2));
         } else {
             out.Z2 = out.X2 = lineAt(FixedOne, out.Z2);
         }
@@ -173,7 +166,7 @@ int ClipSegmentToView(ViewSegment& out, ViewSegment& in) {
 int ProjectSegmentX(int32_t& x1, int32_t& x2, ViewSegment& seg) {
     auto column = [](int32_t X, int32_t Z) {
         const int64_t z = Z > 0 ? Z : 1;  // clipped ends lie ahead of the eye
-        return Clamp32(int64_t(160) * 65536 + (int64_t(X) * (int64_t(1) << 24)) / z);
+        return Saturate32(int64_t(160) * 65536 + (int64_t(X) * (int64_t(1) << 24)) / z);
     };
     x1 = column(seg.X1, seg.Z1);
     x2 = column(seg.X2, seg.Z2);
@@ -190,14 +183,14 @@ int ProjectHeights(int32_t& row1, int32_t& row2, int32_t& step, const ViewSegmen
     const __int128 t = ViewPitchTan();
     auto row = [&](int32_t Z) {
         const __int128 z = Z > 0 ? Z : 1;
-        return Clamp32(__int128(120) * 65536 + ((z * t + dh * (__int128(1) << 32)) * 256) / z);
+        return Saturate32(__int128(120) * 65536 + ((z * t + dh * (__int128(1) << 32)) * 256) / z);
     };
     row1 = row(seg.Z1);
     row2 = row(seg.Z2);
     if (width < FixedOne && width > -FixedOne)
         step = NarrowStep;
     else
-        step = Clamp32(((int64_t(row2) - row1) * 65536) / width);
+        step = Saturate32(((int64_t(row2) - row1) * 65536) / width);
     const int64_t bottom = int64_t(ViewWindow.bottom) * 65536, top = int64_t(ViewWindow.top) * 65536;
     if (row1 < bottom && row2 < bottom) return -1;
     if (row1 > top && row2 > top) return 1;
