@@ -37,6 +37,7 @@ void ForgetObject(GameMap& map, const GameObj* object) {
     map.hooks.RemoveObject(object);
     MapCheckErrors.RemoveObject(object);
     Selection.RemoveObject(object);
+    Clipboard.RemoveObject(object);
 }
 
 }  // namespace
@@ -65,6 +66,7 @@ void ReplaceObject(GameMap& map, GameObj* old, GameObj* neu) {
     map.hooks.ReplaceObject(old, neu);
     Selection.ReplaceObject(old, neu);
     MapCheckErrors.ReplaceObject(old, neu);
+    Clipboard.RemoveObject(old);
     const int32_t index = SubMapOf(map, old);
     SelectionGuard keep(map);
     map.SelectSubMap(index);
