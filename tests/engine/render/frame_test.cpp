@@ -7,11 +7,13 @@
 #include "engine/game/gamestate.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
+#include "engine/objects/decoration.h"
 #include "engine/objects/room.h"
 #include "engine/objects/wall.h"
 #include "engine/render/bsptree.h"
 #include "engine/render/drawtable.h"
 #include "engine/render/framerenderer.h"
+#include "alloccount.h"
 #include "fixture.h"
 #include "foundation/except.h"
 
@@ -175,6 +177,44 @@ TEST_F(FrameTest, PortalsThatSeeEachOtherEndAndNamesBeyondTheMapShowThePicture) 
     TheFrameRenderer.Draw();
     EXPECT_EQ(TheFrameRenderer.count, 0);
     EXPECT_EQ(At(160, 120), 30 + (236 << 16 >> DepthShift));
+}
+
+TEST_F(FrameTest, SpritesAreDrawnAndPickedWithoutHeapAllocation) {
+    Room* r = SquareRoom(0, 256);
+    Sprite sp(8, 16);
+    for (int32_t x = 0; x < 8; ++x)
+        for (int32_t y = 0; y < 16; ++y) sp.At(x, y) = 200;
+    Decoration t;
+    t.sprite = &sp;
+    t.x = 128 << 16;
+    t.z = 150 << 16;
+    t.y = 40 << 16;  // centred at the eye's height
+    t.room = r;
+    r->LinkThing(&t);
+    ViewWindow = ViewWindows[0];
+    Detail = 0;
+    SetCamera(TheCamera, 128 << 16, 20 << 16, 40 << 16, 256, 0);
+    // The walk's stack is sized once; a room's things are drawn from the
+    // frame after the one its effects were last run in.
+    TheFrameRenderer.Draw();
+    TheFrameRenderer.Draw();
+    EXPECT_EQ(At(160, 120), 200 + (130 << 16 >> DepthShift));
+
+    AllocationCount = 0;
+    CountAllocations = true;
+    for (int i = 0; i < 20; ++i) {
+        SetCamera(TheCamera, (128 + i) << 16, 20 << 16, 40 << 16, 200 + i * 5, i - 10);
+        TheFrameRenderer.Draw();
+    }
+    DrawObj out;
+    SetCamera(TheCamera, 128 << 16, 20 << 16, 40 << 16, 256, 0);
+    TheFrameRenderer.DrawAndPick(out, 160, 120, 3);
+    CountAllocations = false;
+    EXPECT_EQ(AllocationCount.load(), 0u);
+    EXPECT_EQ(out.object, &t);
+    TheFrameRenderer.DrawAndPick(out, 160, 120, 1);  // mode 1 looks past sprites
+    EXPECT_NE(out.object, &t);
+    r->UnlinkThing(&t);
 }
 
 }  // namespace
