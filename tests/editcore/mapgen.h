@@ -35,19 +35,22 @@ inline void Edge(int32_t x1, int32_t z1, int32_t x2, int32_t z2, Room* front, Ro
 // n x n cells of `size` units from (x0, z0), in the current sub-map. With
 // diagonal, each cell is cut from its lower left to its upper right corner
 // into an upper-left and a lower-right room. Every wall is one cell edge.
-inline std::vector<Probe> Grid(int32_t n, int32_t size, bool diagonal, int32_t x0 = 0, int32_t z0 = 0) {
+// sizeZ, when not 0, makes the cells that tall (diagonals of another slope).
+inline std::vector<Probe> Grid(int32_t n, int32_t size, bool diagonal, int32_t x0 = 0, int32_t z0 = 0,
+                               int32_t sizeZ = 0) {
+    const int32_t sx = size, sz = sizeZ ? sizeZ : size;
     std::vector<Probe> probes;
     // rooms[cz][cx][0] lower-right (or the only one), [1] upper-left
     std::vector<std::vector<std::array<Room*, 2>>> rooms(n, std::vector<std::array<Room*, 2>>(n));
     for (int32_t cz = 0; cz < n; ++cz)
         for (int32_t cx = 0; cx < n; ++cx) {
-            const int32_t x = x0 + cx * size, z = z0 + cz * size;
+            const int32_t x = x0 + cx * sx, z = z0 + cz * sz;
             if (diagonal) {
-                rooms[cz][cx][0] = Make(probes, x + 3 * size / 4, z + size / 4);
-                rooms[cz][cx][1] = Make(probes, x + size / 4, z + 3 * size / 4);
-                Edge(x, z, x + size, z + size, rooms[cz][cx][1], rooms[cz][cx][0]);
+                rooms[cz][cx][0] = Make(probes, x + 3 * sx / 4, z + sz / 4);
+                rooms[cz][cx][1] = Make(probes, x + sx / 4, z + 3 * sz / 4);
+                Edge(x, z, x + sx, z + sz, rooms[cz][cx][1], rooms[cz][cx][0]);
             } else {
-                rooms[cz][cx][0] = rooms[cz][cx][1] = Make(probes, x + size / 2, z + size / 2);
+                rooms[cz][cx][0] = rooms[cz][cx][1] = Make(probes, x + sx / 2, z + sz / 2);
             }
         }
     // The lower-right room of a cell has its bottom and right edges, the
@@ -57,13 +60,13 @@ inline std::vector<Probe> Grid(int32_t n, int32_t size, bool diagonal, int32_t x
     };
     for (int32_t cz = 0; cz <= n; ++cz)
         for (int32_t cx = 0; cx < n; ++cx) {
-            const int32_t x = x0 + cx * size, z = z0 + cz * size;
-            Edge(x, z, x + size, z, at(cx, cz, 0), at(cx, cz - 1, 1));  // front above
+            const int32_t x = x0 + cx * sx, z = z0 + cz * sz;
+            Edge(x, z, x + sx, z, at(cx, cz, 0), at(cx, cz - 1, 1));  // front above
         }
     for (int32_t cx = 0; cx <= n; ++cx)
         for (int32_t cz = 0; cz < n; ++cz) {
-            const int32_t x = x0 + cx * size, z = z0 + cz * size;
-            Edge(x, z, x, z + size, at(cx - 1, cz, 0), at(cx, cz, 1));  // front at smaller x
+            const int32_t x = x0 + cx * sx, z = z0 + cz * sz;
+            Edge(x, z, x, z + sz, at(cx - 1, cz, 0), at(cx, cz, 1));  // front at smaller x
         }
     return probes;
 }

@@ -1,7 +1,9 @@
 #include "editcore/bspbuild.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "editcore/editworld.h"
 #include "editcore/mapedit.h"
@@ -240,20 +242,43 @@ void CheckTree(const BSPTree& tree, const std::vector<mapgen::Probe>& probes) {
         std::vector<const BSPNode*> front, back;
         sub(n->front, front);
         sub(n->back, back);
+        // Every end point lies on its side of the splitter's line, or within
+        // a unit of the line: cut points are truncated to whole units.
+        auto onSide = [&](int32_t x, int32_t z, int side) {
+            if (n->PointSide(x, z) == side) return true;
+            const double cross = static_cast<double>(n->x2 - n->x1) * (z - n->z1) -
+                                 static_cast<double>(n->z2 - n->z1) * (x - n->x1);
+            return std::abs(cross) / std::hypot(n->x2 - n->x1, n->z2 - n->z1) <= 1.5;
+        };
         for (const BSPNode* f : front) {
-            EXPECT_TRUE(NodeInFront(*f, *n));
+            EXPECT_TRUE(onSide(f->x1, f->z1, 1) && onSide(f->x2, f->z2, 1));
             EXPECT_GE(f->x1, n->frontBox.left);
             EXPECT_LE(f->x2, n->frontBox.right);
             EXPECT_LE(std::max(f->z1, f->z2), n->frontBox.top);
             EXPECT_GE(std::min(f->z1, f->z2), n->frontBox.bottom);
         }
         for (const BSPNode* b : back) {
-            EXPECT_FALSE(NodeInFront(*b, *n));
-            EXPECT_FALSE(NodeSpans(*b, *n));
+            EXPECT_TRUE(onSide(b->x1, b->z1, 0) && onSide(b->x2, b->z2, 0));
             EXPECT_GE(b->x1, n->backBox.left);
             EXPECT_LE(b->x2, n->backBox.right);
             EXPECT_LE(std::max(b->z1, b->z2), n->backBox.top);
             EXPECT_GE(std::min(b->z1, b->z2), n->backBox.bottom);
+        }
+    }
+    // The pieces of every wall chain end to end from its first end to its
+    // second, in the order of their texture offsets.
+    std::map<const Wall*, std::vector<const BSPNode*>> pieces;
+    for (const BSPNode* n : all) pieces[n->wall].push_back(n);
+    for (auto& [w, list] : pieces) {
+        std::sort(list.begin(), list.end(),
+                  [](const BSPNode* a, const BSPNode* b) { return a->textureOffset < b->textureOffset; });
+        EXPECT_EQ(list.front()->x1, w->x1);
+        EXPECT_EQ(list.front()->z1, w->z1);
+        EXPECT_EQ(list.back()->x2, w->x2);
+        EXPECT_EQ(list.back()->z2, w->z2);
+        for (size_t i = 1; i < list.size(); ++i) {
+            EXPECT_EQ(list[i]->x1, list[i - 1]->x2);
+            EXPECT_EQ(list[i]->z1, list[i - 1]->z2);
         }
     }
     for (const mapgen::Probe& p : probes) EXPECT_EQ(tree.Locate(p.x, p.z), p.room) << p.x << "," << p.z;
@@ -272,9 +297,29 @@ TEST_P(BSPPropertyTest, GeneratedMapsCompileIntoSoundTrees) {
         case 1: probes = mapgen::Grid(5, 256, true, -600, 300); break;
         case 2: probes = mapgen::Ring(40, 2000); break;
         case 3: probes = mapgen::Grid(7, 100, true); break;
+        case 4:
+        case 5: {
+            // A polygonal pillar room inside a square room: the pillar's
+            // lines cut the outer walls.
+            Room* outer = SquareRoom(-1000, -1000, 2000);
+            const uint32_t first = CurrentWalls->Count();
+            probes = mapgen::Ring(GetParam() == 4 ? 12 : 7, 400, 30, -20);
+            for (uint32_t i = first; i < CurrentWalls->Count(); ++i) {
+                Wall* w = (*CurrentWalls)[i];
+                w->SetRoom(w->GetRoom(Wall::FrontSide) ? Wall::BackSide : Wall::FrontSide, outer);
+            }
+            probes.push_back({outer, -800, -800});
+            probes.push_back({outer, 800, 700});
+            probes.push_back({outer, 10, 600});
+            probes.push_back({outer, -700, 0});
+            break;
+        }
     }
     Build();
     CheckTree(Tree(), probes);
+    if (GetParam() >= 4) {
+        EXPECT_GT(Tree().Count(), CurrentWalls->Count());  // walls were cut
+    }
 
     // Deterministic, and the stored form reads back to the same bytes.
     const std::vector<uint8_t> first = Bytes(Tree());
@@ -291,6 +336,6 @@ TEST_P(BSPPropertyTest, GeneratedMapsCompileIntoSoundTrees) {
     for (const mapgen::Probe& p : probes) EXPECT_EQ(back.Locate(p.x, p.z), p.room);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, BSPPropertyTest, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Maps, BSPPropertyTest, ::testing::Values(0, 1, 2, 3, 4, 5));
 
 }  // namespace
