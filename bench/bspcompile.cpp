@@ -5,7 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "../tests/editcore/mapgen.h"
 #include "editcore/bspbuild.h"
@@ -78,4 +83,54 @@ BENCHMARK(BM_CompileRing)->RangeMultiplier(3)->Range(100, 10000)->Unit(benchmark
 BENCHMARK(BM_BlockMapMaze)->RangeMultiplier(3)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BlockMapRing)->RangeMultiplier(3)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 
-BENCHMARK_MAIN();
+namespace {
+
+// Prints, after the usual table, the growth exponent e of time ~ walls^e of
+// each benchmark family: the least-squares slope of log time against log
+// walls over the sizes that ran.
+class GrowthReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            auto it = r.counters.find("walls");
+            if (it == r.counters.end() || it->second.value <= 0) continue;
+            const std::string name = r.run_name.function_name;
+            points_[name].emplace_back(std::log(it->second.value), std::log(r.GetAdjustedRealTime()));
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, pts] : points_) {
+            if (pts.size() < 2) continue;
+            double mx = 0, my = 0;
+            for (auto [x, y] : pts) {
+                mx += x;
+                my += y;
+            }
+            mx /= pts.size();
+            my /= pts.size();
+            double sxy = 0, sxx = 0;
+            for (auto [x, y] : pts) {
+                sxy += (x - mx) * (y - my);
+                sxx += (x - mx) * (x - mx);
+            }
+            std::printf("growth exponent %-22s %.2f\n", name.c_str(), sxx > 0 ? sxy / sxx : 0.0);
+        }
+    }
+
+private:
+    std::map<std::string, std::vector<std::pair<double, double>>> points_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -147,6 +147,14 @@ TEST_F(BuildBMTest, AGridTooLargeForTheRecordIsRefused) {
     EXPECT_TRUE(BM().IsEmpty());
 }
 
+TEST_F(BuildBMTest, MoreEntriesThanTheRecordCountsAreRefused) {
+    // 300 walls across 118 cells each: far beyond 32767 entries.
+    for (int i = 0; i < 300; ++i) NewWall(-15000, i * 3, 15000, i * 3 + 1);
+    EXPECT_THROW(MoveMap::Build(), xmsg);
+    EXPECT_TRUE(BM().IsEmpty());
+    EXPECT_TRUE(BM().wallList.empty());
+}
+
 TEST_F(BuildBMTest, ADenseSmallMapIsSizedByCounting) {
     // 100 walls through one cell: far more than 20 entries per cell.
     for (int i = 0; i < 100; ++i) NewWall(0, i, 200, 200 - i);
