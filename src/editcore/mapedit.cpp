@@ -6,6 +6,7 @@
 #include "editcore/buildbm.h"
 #include "editcore/checkerrors.h"
 #include "editcore/selection.h"
+#include "engine/map/current.h"
 #include "engine/map/gamemap.h"
 #include "engine/pictures/txfile.h"
 #include "engine/pictures/txload.h"
@@ -91,7 +92,13 @@ bool IsTextureUsed(const GameMap& map, const Texture* picture) {
 
 bool Compile(SubMap& sub) {
     if (sub.IsEmpty() || sub.walls.Count() == 0) return false;
-    sub.MakeCurrent();
+    // Selected through the map when it is one of its sub-maps, so that what
+    // asks for the current sub-map's number (the sound maps) gets this one.
+    const int32_t index = CurrentMap ? CurrentMap->IndexOf(&sub) : -1;
+    if (index >= 0)
+        CurrentMap->SelectSubMap(index);
+    else
+        sub.MakeCurrent();
     try {
         BSPTree tree;
         BlockMap blockMap;
