@@ -93,7 +93,7 @@ public:
     IVector<Thing> things{0, 4};
     SndMap* sndMap = nullptr;
     RoomEffect* effects = nullptr;
-    int32_t lastTick = 0;
+    int32_t lastTick = -1;  // the frame its effects last ran at; none yet
 
 private:
     struct Stored {

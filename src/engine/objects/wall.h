@@ -113,7 +113,7 @@ public:
     Room* front = nullptr;
     Room* back = nullptr;
     WallEffect* effects = nullptr;
-    int32_t lastTick = 0;
+    int32_t lastTick = -1;  // the frame its effects last ran at; none yet
 
 private:
     void DrawTick(MapDraw& dc, int32_t towards) const;

@@ -107,11 +107,12 @@ TEST_F(Rooms, FlashLightSequence) {
     r->AddEffect(new REFlashLight());
     Send(r, MapStart);
     std::vector<int> lights;
+    FrameCounter = 0;  // as after a reset: the very first frame runs the effects too
     for (int i = 0; i < 18; ++i) {
-        ++FrameCounter;
         r->RunOncePerFrame();
         r->RunOncePerFrame();  // a second wall of the room in the same frame
         lights.push_back(r->light);
+        ++FrameCounter;
     }
     EXPECT_EQ(lights, (std::vector<int>{6, 10, 10, 20, 20, 8, 8, -6, -6, -10, -10, -20, -20, -4, -4, 6, 6, 10}));
     Send(r, MapEnd);
