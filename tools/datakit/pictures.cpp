@@ -1,6 +1,7 @@
 // The pictures: default texture and sprite, wall materials, and the control
 // panel's backgrounds, keys and weapon pictures. Drawn procedurally with a
 // generator of our own, so every run writes the same pixels.
+#include "canvas.h"
 #include "colours.h"
 #include "datakit.h"
 #include "engine/pictures/image.h"
@@ -11,20 +12,6 @@
 namespace datakit {
 
 namespace {
-
-struct Rng {
-    uint32_t s;
-    int Next(int n) {
-        s = s * 1103515245u + 12345u;
-        return int((s >> 16) % uint32_t(n));
-    }
-};
-
-void Save(const Output& out, const std::string& name, StreamableObject& pic) {
-    obstream os;
-    os << pic;
-    out.Save(std::string(TexturesDir) + name, os);
-}
 
 // Brick courses with mortar lines; y counts upward.
 std::unique_ptr<Image> Bricks(Ramp ramp, uint32_t seed) {
@@ -162,23 +149,23 @@ std::unique_ptr<PixMap> WeaponPicture(int barrel, int body, Ramp ramp, bool tube
 
 void WritePictures(const Output& out) {
     auto tex = DefaultTexture();
-    Save(out, DefaultTextureFile, *tex);
+    SavePicture(out, DefaultTextureFile, *tex);
     auto spr = DefaultSprite();
-    Save(out, DefaultSpriteFile, *spr);
+    SavePicture(out, DefaultSpriteFile, *spr);
 
-    Save(out, "walls\\brick.img", *Bricks(Brick, 11));
-    Save(out, "walls\\redbrick.img", *Bricks(Red, 12));
-    Save(out, "walls\\stone.img", *Stone(Grey, 13));
-    Save(out, "walls\\moss.img", *Stone(Moss, 14));
-    Save(out, "walls\\metal.img", *MetalPanel(Metal));
-    Save(out, "walls\\steel.img", *MetalPanel(Grey));
-    Save(out, "walls\\wood.img", *Planks(15));
+    SavePicture(out, "walls\\brick.img", *Bricks(Brick, 11));
+    SavePicture(out, "walls\\redbrick.img", *Bricks(Red, 12));
+    SavePicture(out, "walls\\stone.img", *Stone(Grey, 13));
+    SavePicture(out, "walls\\moss.img", *Stone(Moss, 14));
+    SavePicture(out, "walls\\metal.img", *MetalPanel(Metal));
+    SavePicture(out, "walls\\steel.img", *MetalPanel(Grey));
+    SavePicture(out, "walls\\wood.img", *Planks(15));
 
     // Control panel: the strip above the view, the walking and the ship panel.
     const std::string pan = "system\\ctrlpan\\";
     auto upper = Panel(320, 11, 21);
     Box(*upper, 26, 1, 168, 9);  // message line
-    Save(out, pan + "bgrupper.pmp", *upper);
+    SavePicture(out, pan + "bgrupper.pmp", *upper);
     auto walk = Panel(320, 40, 22);
     Box(*walk, 12, 14, 52, 24);    // hand weapon picture
     Box(*walk, 64, 14, 48, 24);    // throw weapon picture
@@ -187,15 +174,15 @@ void WritePictures(const Output& out) {
     Box(*walk, 126, 7, 44, 10);    // health
     Box(*walk, 170, 7, 44, 10);    // armour
     Box(*walk, 216, 6, 20, 28);    // keys
-    Save(out, pan + "bgrwalk.pmp", *walk);
+    SavePicture(out, pan + "bgrwalk.pmp", *walk);
     auto ship = Panel(320, 60, 23);
     Box(*ship, 122, 4, 74, 50);    // radar
     Box(*ship, 212, 28, 52, 24);   // throw weapon
     Box(*ship, 270, 10, 36, 36);   // heading dial
-    Save(out, pan + "bgrship.pmp", *ship);
-    Save(out, pan + "redkey.pmp", *Key(Red));
-    Save(out, pan + "greenkey.pmp", *Key(Green));
-    Save(out, pan + "bluekey.pmp", *Key(Sky));
+    SavePicture(out, pan + "bgrship.pmp", *ship);
+    SavePicture(out, pan + "redkey.pmp", *Key(Red));
+    SavePicture(out, pan + "greenkey.pmp", *Key(Green));
+    SavePicture(out, pan + "bluekey.pmp", *Key(Sky));
     struct W {
         const char* name;
         int barrel, body;
@@ -209,7 +196,10 @@ void WritePictures(const Output& out) {
         {"mine.pmp", 0, 16, Grey, false},     {"rocket.pmp", 12, 18, Red, true},
         {"missile.pmp", 16, 16, Metal, true}, {"bomb.pmp", 0, 20, Steel, false},
     };
-    for (const W& w : weapons) Save(out, pan + w.name, *WeaponPicture(w.barrel, w.body, w.ramp, w.tube));
+    for (const W& w : weapons) SavePicture(out, pan + w.name, *WeaponPicture(w.barrel, w.body, w.ramp, w.tube));
+
+    WriteGamePictures(out);
+    WriteLogo(out);
 }
 
 }  // namespace datakit
