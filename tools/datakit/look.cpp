@@ -98,4 +98,3 @@ std::vector<uint8_t> PictureSheet(const std::string& dir) {
 }
 
 }  // namespace datakit
-namespace datakit { void LookAtMaps(const std::string&, const Output&) {} }

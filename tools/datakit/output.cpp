@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/except.h"
+#include "maps.h"
 
 namespace datakit {
 
@@ -38,6 +39,7 @@ void WriteDataSet(const Output& out) {
     WritePictures(out);
     WriteSounds(out);
     WriteMusic(out);
+    WriteMaps(out);
 }
 
 }  // namespace datakit
