@@ -161,9 +161,7 @@ bool Elevator::EndCycle() {
     return true;
 }
 
-bool Elevator::StepMonostable() {
-    if (!CanMove()) return true;
-    int64_t t = int64_t(GameClock) - startTime - travelTime;
+bool Elevator::FollowRoundTrip(int64_t t) {
     if (t < 0) {
         SetSurface(endB + t * speed / 1000);
         return false;
@@ -179,6 +177,12 @@ bool Elevator::StepMonostable() {
         return false;
     }
     SetSurface(endA);
+    return true;
+}
+
+bool Elevator::StepMonostable() {
+    if (!CanMove()) return true;
+    if (!FollowRoundTrip(int64_t(GameClock) - startTime - travelTime)) return false;
     return EndCycle();
 }
 
@@ -199,18 +203,8 @@ bool Elevator::StepAstable() {
     const int64_t period = int64_t(travelTime) * 2 + int64_t(waitTime) * 2;
     int64_t u = (int64_t(GameClock) - startTime) % period;
     if (u < 0) u += period;  // a clock set back before the start
-    int64_t t = u - travelTime;
-    if (t < 0) {
-        SetSurface(endB + t * speed / 1000);
-        return false;
-    }
-    t -= waitTime;
-    if (t < 0) {
-        SetSurface(endB);
-        return false;
-    }
-    t -= travelTime;
-    SetSurface(t < 0 ? endA - t * speed / 1000 : endA);
+    // The trip repeats for ever: its end is only the wait at end A.
+    FollowRoundTrip(u - travelTime);
     return false;
 }
 

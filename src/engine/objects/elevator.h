@@ -81,6 +81,10 @@ protected:
     bool StepAstable();
     // Ends a monostable or bistable cycle: idle again unless "One Trigg".
     bool EndCycle();
+    // Puts the surface where a round trip puts it t ms after the travel
+    // towards end B ends (t < 0: still on the way there): waiting at B, the
+    // travel back, then at end A. True once the trip is over.
+    bool FollowRoundTrip(int64_t t);
 };
 
 class FElevator : public Elevator {
