@@ -1,6 +1,7 @@
 #include "engine/render/drawtable.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/game/clock.h"
 #include "engine/render/rendervars.h"
@@ -254,33 +255,8 @@ void DrawTable::DrawFrom(DrawObj* stop) {
 }
 
 void DrawTable::DrawColumn() {
-    int32_t lo = ViewWindow.bottom, hi = ViewWindow.top;
-    DrawObj* o = head_.farther;
-    DrawObj* stop;
-    for (;;) {
-        o->clipBottom = lo;
-        o->clipTop = hi;
-        if (o == &tail_) {
-            stop = o->nearer;
-            break;
-        }
-        if (o->flags & DrawFlag::WallPiece) {
-            lo = std::max(lo, BandLow(*o));
-            hi = std::min(hi, BandHigh(*o));
-            if (lo > hi) {
-                stop = o;
-                break;
-            }
-        }
-        if (o->flags & DrawFlag::Closes) {
-            stop = o;
-            break;
-        }
-        o = o->farther;
-    }
-    busy_ = true;
-    DrawFrom(stop);
-    busy_ = false;
+    // No wall piece of the main view is nearer than the eye.
+    ClipAndDraw(ViewWindow.bottom, ViewWindow.top, std::numeric_limits<int64_t>::min());
 }
 
 bool DrawTable::DrawPortalColumn(const DrawObj& portal, int32_t rowFrom, int32_t rowTo) {
@@ -293,8 +269,11 @@ bool DrawTable::DrawPortalColumn(const DrawObj& portal, int32_t rowFrom, int32_t
     int32_t lo = static_cast<int32_t>((int64_t(rowFrom) + 0xFFFF) >> 16);
     int32_t hi = static_cast<int32_t>((int64_t(rowTo) - 1) >> 16);
     if (lo > hi || hi < portal.clipBottom || lo > portal.clipTop) return true;
-    lo = std::max(lo, portal.clipBottom);
-    hi = std::min(hi, portal.clipTop);
+    ClipAndDraw(std::max(lo, portal.clipBottom), std::min(hi, portal.clipTop), limit);
+    return true;
+}
+
+void DrawTable::ClipAndDraw(int32_t lo, int32_t hi, int64_t nearLimit) {
     DrawObj* o = head_.farther;
     DrawObj* stop;
     for (;;) {
@@ -305,7 +284,7 @@ bool DrawTable::DrawPortalColumn(const DrawObj& portal, int32_t rowFrom, int32_t
             break;
         }
         const bool wall = o->flags & DrawFlag::WallPiece;
-        if (wall && o->depth < limit) {
+        if (wall && o->depth < nearLimit) {
             // Geometry of the other sub-map between the eye and the portal.
             o->clipTop = -30000;
             o->clipBottom = 30000;
@@ -331,7 +310,6 @@ bool DrawTable::DrawPortalColumn(const DrawObj& portal, int32_t rowFrom, int32_t
     busy_ = true;
     DrawFrom(stop);
     busy_ = false;
-    return true;
 }
 
 const DrawObj* DrawTable::PickAt(int32_t row, int mode) const {

@@ -79,6 +79,11 @@ private:
     void Link(DrawObj* d);
     void Unlink(DrawObj* d);
     void DrawFrom(DrawObj* stop);
+    // Walks the active records of the current column from the nearest,
+    // giving each the rows lo..hi still open and closing them behind wall
+    // pieces, then draws from the farthest reached. Wall pieces nearer than
+    // nearLimit (between the eye and a portal) get no rows and close none.
+    void ClipAndDraw(int32_t lo, int32_t hi, int64_t nearLimit);
 
     ObjPtr* lists_[Columns] = {};
     DrawObj* stop_ = nullptr;  // the farthest record considered in the last column drawn
