@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "datakit/colours.h"
 #include "datakit/datakit.h"
@@ -22,7 +23,23 @@
 #include "foundation/font.h"
 #include "foundation/ini.h"
 #include "foundation/palette.h"
+#include "datakit/look.h"
+#include "datakit/maps.h"
 #include "datakit/psf.h"
+#include "editcore/checkerrors.h"
+#include "editcore/mapcheck.h"
+#include "editcore/selection.h"
+#include "engine/map/gamefile.h"
+#include "engine/map/gamemap.h"
+#include "engine/objects/elevator.h"
+#include "engine/objects/player.h"
+#include "engine/objects/roomeffect.h"
+#include "engine/objects/walleffect.h"
+#include "engine/pictures/imageseq.h"
+#include "engine/pictures/spriteseq.h"
+#include "engine/pictures/txfile.h"
+#include "foundation/frame.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -272,5 +289,245 @@ TEST_F(DataSet, PicturesReadBackAsTheirKinds) {
                 EXPECT_EQ(pm->height, p.h) << p.name;
             }
         }
+    }
+}
+
+// ---------------------------------------------------------------- pictures
+
+namespace {
+
+// Points the textures directory at the data set for the life of a test.
+struct TexturesAt {
+    explicit TexturesAt(const std::string& dir) : saved(TexturesDirectory) { TexturesDirectory = dir + "/textures/"; }
+    ~TexturesAt() { TexturesDirectory = saved; }
+    std::string saved;
+};
+
+}  // namespace
+
+TEST_F(DataSet, EveryPictureLoadsAndEverySequenceLinks) {
+    TexturesAt at(dir.str());
+    TextureFile list;
+    CurrentTexturesScope scope(&list);
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir / "textures"))
+        if (e.is_regular_file()) {
+            std::string rel = fs::relative(e.path(), dir / "textures").string();
+            std::replace(rel.begin(), rel.end(), '/', '\\');
+            names.push_back(rel);
+        }
+    std::sort(names.begin(), names.end());
+    ASSERT_GT(names.size(), 100u);
+    for (const std::string& n : names) {
+        const TextureKind kind = TextureKindFromName(n);
+        ASSERT_NE(kind, 0u) << n;
+        std::unique_ptr<Texture> t = LoadTextureFile(n);
+        ASSERT_TRUE(t) << n;
+        // The class matches the extension, as the editor's file dialogs expect.
+        const std::map<TextureKind, std::string> classOf = {
+            {TxKind::Image, "Image"},       {TxKind::WallSprite, "WallSprite"}, {TxKind::SkyImage, "SkyImage"},
+            {TxKind::ImageSeq, "ImageSeq"}, {TxKind::Sprite, "Sprite"},         {TxKind::SpriteSeq, "SpriteSeq"},
+            {TxKind::Sprite3D, "Sprite3D"}, {TxKind::PixMap, "PixMap"},
+        };
+        EXPECT_EQ(t->ClassName(), classOf.at(kind)) << n;
+    }
+    // Sequences link against the list, loading their frames by name.
+    for (const std::string& n : names) {
+        const TextureKind kind = TextureKindFromName(n);
+        if (!(kind & (TxKind::ImageSeq | TxKind::SpriteSeq | TxKind::Sprite3D))) continue;
+        Texture* seq = list.Get(n);
+        ASSERT_NE(seq, nullptr) << n;
+        if (kind == TxKind::ImageSeq) {
+            EXPECT_GE(seq->NumFrames(), 2u) << n;
+            EXPECT_NE(static_cast<ImageSeq*>(seq)->FirstFrame(), nullptr) << n;
+        } else {
+            auto* s = static_cast<SpriteSeq*>(seq);
+            EXPECT_EQ(s->frames.size(), kind == TxKind::Sprite3D ? s->FrameCount() * 5 : s->FrameCount()) << n;
+            EXPECT_GT(s->MaxWidth(), 0) << n;
+        }
+    }
+}
+
+TEST_F(DataSet, PicturesTheGameOpensByNameExist) {
+    TexturesAt at(dir.str());
+    struct P {
+        const char* name;
+        const char* cls;
+    } pictures[] = {
+        {"system\\weapons\\laser.spt", "Sprite"},   {"system\\weapons\\fball.spt", "Sprite"},
+        {"system\\weapons\\robot.anm", "Sprite3D"}, {"system\\weapons\\rocket.anm", "Sprite3D"},
+        {"system\\weapons\\mine.spt", "Sprite"},    {"system\\weapons\\granade.spt", "Sprite"},
+        {"system\\weapons\\shiplas.spt", "Sprite"}, {"system\\weapons\\bomb.spt", "Sprite"},
+        {"system\\weapons\\deto.and", "SpriteSeq"}, {"system\\explos\\gunexpl.and", "SpriteSeq"},
+        {"system\\explos\\exp1.and", "SpriteSeq"},  {"system\\explos\\smoke.and", "SpriteSeq"},
+        {"system\\explos\\mexp.and", "SpriteSeq"},  {"trash.spt", "Sprite"},
+        {"objects\\machgun.spt", "Sprite"},         {"objects\\shotgun.spt", "Sprite"},
+        {"objects\\lasergun.spt", "Sprite"},        {"objects\\rocketl.spt", "Sprite"},
+        {"objects\\chaingun.spt", "Sprite"},        {"sky\\dusk.smg", "SkyImage"},
+        {"walls\\grate.wsp", "WallSprite"},         {"walls\\switch.ims", "ImageSeq"},
+    };
+    for (const P& p : pictures) {
+        std::unique_ptr<Texture> t = LoadTextureFile(p.name);
+        EXPECT_STREQ(t->ClassName(), p.cls) << p.name;
+    }
+    // The sky wraps round: 512 texels, with rows to spare for looking up.
+    auto sky = LoadTextureFile("sky\\dusk.smg");
+    EXPECT_EQ(static_cast<Image*>(sky.get())->Width(), 512);
+}
+
+TEST_F(DataSet, LogoIsAnEightBitBmpOfTheIniName) {
+    char name[256];
+    ProfileGetString(Path("WRovik.ini").c_str(), "FILES", "BMPLOGO", "", name, sizeof name);
+    ibstream in;
+    ASSERT_TRUE(in.Open(Path(name)));
+    char tag[2];
+    in.Read(tag, 2);
+    ASSERT_EQ(std::string(tag, 2), "BM");
+    const uint32_t fileSize = in.ReadU32();
+    in.ReadU32();
+    const uint32_t offset = in.ReadU32();
+    EXPECT_EQ(in.ReadU32(), 40u);
+    const uint32_t w = in.ReadU32(), h = in.ReadU32();
+    EXPECT_EQ(in.ReadU16(), 1);
+    EXPECT_EQ(in.ReadU16(), 8);
+    EXPECT_EQ(in.ReadU32(), 0u);
+    EXPECT_EQ(w, 480u);
+    EXPECT_EQ(h, 320u);
+    EXPECT_EQ(offset, 14u + 40u + 1024u);
+    EXPECT_EQ(fileSize, offset + w * h);
+    EXPECT_EQ(fs::file_size(Path(name)), fileSize);
+}
+
+// ---------------------------------------------------------------- maps
+
+namespace {
+
+struct LoadedMap {
+    LoadedMap(const std::string& dir, const std::string& name) : at(dir) { map.LoadFile(dir + "/maps/" + name); }
+    TexturesAt at;
+    GameMap map;
+};
+
+template <class T>
+int CountOf(SubMap& s) {
+    int n = 0;
+    for (Room* r : s.rooms) n += dynamic_cast<T*>(r) != nullptr;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(DataSet, DemoMapsAreCompiledAndPassTheMapCheck) {
+    for (const char* name : datakit::DemoMaps) {
+        LoadedMap m(dir.str(), name);
+        EXPECT_TRUE(m.map.IsReady()) << name;
+        EXPECT_EQ(Check(m.map), "No Errors") << name;
+        for (int32_t i = 0; i < m.map.Count(); ++i) {
+            m.map.SelectSubMap(i);
+            EXPECT_GT(m.map.SubMapAt(i).walls.Count(), 0u) << name;
+            EXPECT_EQ(CheckMap(1), 0) << name << " sub-map " << i;
+            EXPECT_EQ(MapCheckErrors.Count(), 0u);
+        }
+        m.map.SelectSubMap(0);
+        EXPECT_EQ(MusicFileName, "music\\default.mus");
+    }
+}
+
+TEST_F(DataSet, FirstDemoShowsEveryFeature) {
+    LoadedMap m(dir.str(), "demo1.map");
+    SubMap& s = m.map.SubMapAt(0);
+    m.map.SelectSubMap(0);
+    EXPECT_EQ(CountOf<MCElevator>(s), 1) << "a door that opens";
+    EXPECT_EQ(CountOf<BCElevator>(s), 1) << "a door the switch works";
+    EXPECT_EQ(CountOf<MFElevator>(s), 1) << "a lift";
+    bool flashing = false, sky = false, exit = false;
+    for (Room* r : s.rooms) {
+        flashing |= dynamic_cast<REFlashLight*>(r->effects) != nullptr;
+        sky |= r->ceilingTexture && std::string(r->ceilingTexture->ClassName()) == "SkyImage";
+        exit |= (r->flags & Room::ExitMission) != 0;
+    }
+    EXPECT_TRUE(flashing);
+    EXPECT_TRUE(sky);
+    EXPECT_TRUE(exit);
+    StdWall* switchWall = nullptr;
+    bool seeThrough = false, animated = false, exploding = false;
+    for (Wall* w : s.walls) {
+        auto* sw = static_cast<StdWall*>(w);
+        seeThrough |= sw->middle && std::string(sw->middle->ClassName()) == "WallSprite" && sw->front && sw->back;
+        for (WallEffect* e = sw->effects; e; e = e->next) {
+            if (dynamic_cast<WESwitch*>(e)) switchWall = sw;
+            if (auto* a = dynamic_cast<WEAnimateTex*>(e)) (a->type == WEAnimateTex::Explode ? exploding : animated) = true;
+        }
+    }
+    EXPECT_TRUE(seeThrough);
+    EXPECT_TRUE(animated);
+    EXPECT_TRUE(exploding);
+    ASSERT_NE(switchWall, nullptr);
+    // The switch's hook toggles the switch door.
+    ASSERT_EQ(m.map.hooks.Count(), 1u);
+    const EventHook& h = m.map.hooks[0];
+    EXPECT_EQ(h.source, switchWall);
+    EXPECT_NE(dynamic_cast<BCElevator*>(h.target), nullptr);
+    EXPECT_EQ(h.event, uint32_t(CmdToggle) << 16 | Open);
+    // A pick-up of every kind, each on foot, each in a room.
+    std::set<int> kinds;
+    for (Thing* t : s.things)
+        if (t->role == 1) kinds.insert(t->attr);
+    for (int k = 0; k <= 17; ++k) EXPECT_TRUE(kinds.count(k)) << "pick-up kind " << k;
+    // The start stands in a room.
+    EXPECT_NE(RoomAt(m.map.StartPlayer().x >> 16, m.map.StartPlayer().z >> 16), nullptr);
+}
+
+TEST_F(DataSet, SecondDemoJoinsTwoSubMapsByPortals) {
+    LoadedMap m(dir.str(), "demo2.map");
+    ASSERT_EQ(m.map.Count(), 2);
+    int portals[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+        for (Wall* w : m.map.SubMapAt(i).walls)
+            if (w->flags & Wall::PortalMiddle) {
+                EXPECT_EQ(w->PortalTarget(), 1 - i);
+                ++portals[i];
+            }
+    EXPECT_EQ(portals[0], 3);
+    EXPECT_EQ(portals[1], 3);
+}
+
+TEST_F(DataSet, BriefingsFitTheStartScreenAndTheGameListNamesTheMaps) {
+    for (const char* name : datakit::DemoMaps) {
+        std::string path = Path(std::string("maps/") + name);
+        path.replace(path.size() - 3, 3, "txt");
+        const std::string text = ReadText(path);
+        ASSERT_FALSE(text.empty()) << path;
+        int lines = 0;
+        size_t at = 0;
+        for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+            ASSERT_GT(end, at) << "a line without its carriage return";
+            EXPECT_EQ(text[end - 1], '\r');
+            EXPECT_LE(end - 1 - at, 36u) << "wider than the screen from column 4";
+            ++lines;
+        }
+        EXPECT_EQ(at, text.size()) << "the last line ends with CR LF";
+        EXPECT_LE(lines, 18);
+    }
+    GameFile list;
+    list.Load(Path("maps/demo.gam"));
+    std::vector<std::string> got;
+    for (const std::string* n = list.Current(); n; n = list.Next()) got.push_back(*n);
+    ASSERT_EQ(got.size(), std::size(datakit::DemoMaps));
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], std::string("maps\\") + datakit::DemoMaps[i]);
+}
+
+TEST_F(DataSet, DemoMapsRenderFromTheirStartWithShading) {
+    for (const char* name : datakit::DemoMaps) {
+        datakit::RenderStartFrame(dir.str(), name);
+        // Largest view: the whole frame, every pixel drawn, many colours.
+        std::set<uint8_t> colours;
+        size_t undrawn = 0;
+        for (size_t i = 0; i < FrameSize; ++i) {
+            undrawn += FrameBuffer[i] == 255;
+            colours.insert(FrameBuffer[i]);
+        }
+        EXPECT_EQ(undrawn, 0u) << name;
+        EXPECT_GT(colours.size(), 30u) << name;
     }
 }

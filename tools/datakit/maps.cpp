@@ -213,10 +213,14 @@ Built BuildSubMap(GameMap& map, const LevelSpec& l) {
         const RoomSpec* f = SpecOf(l, e.front);
         const RoomSpec* k = SpecOf(l, e.back);
         if (f && k) {
-            const RoomSpec* low = f->ceiling <= k->ceiling ? f : k;   // its wall shows above the other
-            const RoomSpec* high = f->floor >= k->floor ? f : k;      // its wall shows below the other
-            wall->upper = Pic(map, low->wallTex);
-            wall->lower = Pic(map, high->wallTex);
+            // A step is dressed like the room it is seen from (the one with
+            // the higher ceiling above, the lower floor below), except that a
+            // door or lift always shows its own face.
+            const RoomSpec* door = f->kind != Kind::Plain ? f : k->kind != Kind::Plain ? k : nullptr;
+            const RoomSpec* above = door ? door : f->ceiling >= k->ceiling ? f : k;
+            const RoomSpec* below = door ? door : f->floor <= k->floor ? f : k;
+            wall->upper = Pic(map, above->wallTex);
+            wall->lower = Pic(map, below->wallTex);
             wall->middle = nullptr;
             wall->flags &= ~uint32_t(Wall::DrawMiddle);
             for (const Between& bt : l.between)
@@ -358,7 +362,7 @@ void WriteDemo1(const Output& out) {
     hook.target = b.rooms.at('D');
     hook.event = uint32_t(CmdToggle) << 16 | Open;
     map->hooks.Add(hook);
-    PlaceStart(*map, 2.0, 3.5, 0);
+    PlaceStart(*map, 5.5, 1.5, 320);
     Save(out, *map, "demo1",
          "Welcome to Wendrovik.\n"
          "\n"

@@ -45,7 +45,7 @@ void RenderStartFrame(const std::string& dir, const std::string& mapFile) {
         Detail = 0;
         DepthShift = 22;
         map.StartPlayer().UpdateCamera();
-        std::memset(FrameBuffer, 0, sizeof FrameBuffer);
+        std::memset(FrameBuffer, 255, sizeof FrameBuffer);  // 255 marks what nothing drew
         TheFrameRenderer.Draw();  // the rooms' things show from the second frame on
         TheFrameRenderer.Draw();
         map.StopGame();
