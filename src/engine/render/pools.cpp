@@ -5,12 +5,11 @@ ObjPtrPool TheObjPtrPool;
 HolePool TheHolePool;
 
 DrawObj* ObjPool::Take() {
-    if (used_ == Size) {
-        ++drops_;
+    if (!Has(1)) {
+        Refused();
         return nullptr;
     }
-    DrawObj* d = &records_[used_++];
-    if (used_ > high_) high_ = used_;
+    DrawObj* d = Next();
     *d = DrawObj{};
     return d;
 }

@@ -28,37 +28,14 @@ struct Hole {
     Hole* prev = nullptr;
 };
 
-class ObjPool {
+// Records handed out in order from a fixed array and all taken back at
+// once by Reset, with the counts the high-water statistics read.
+template <class T, size_t N>
+class BumpPool {
 public:
-    static constexpr size_t Size = 2048;
-    // The next record (cleared), or none when the pool is used up.
-    DrawObj* Take();
-    // Gives the record back; only the record taken last can be, others stay
-    // taken until the next reset.
-    void GiveBack(DrawObj* d);
-    void Reset() { used_ = 0; }
-    size_t Used() const { return used_; }
-    size_t HighWater() const { return high_; }
-    uint64_t Drops() const { return drops_; }
-    void ResetStatistics() { high_ = used_; drops_ = 0; }
-
-private:
-    DrawObj records_[Size];
-    size_t used_ = 0, high_ = 0;
-    uint64_t drops_ = 0;
-};
-
-class ObjPtrPool {
-public:
-    static constexpr size_t Size = 8192;
-    // Whether n more links can be taken.
+    static constexpr size_t Size = N;
+    // Whether n more records can be taken.
     bool Has(size_t n) const { return Size - used_ >= n; }
-    // A link; the caller checked Has first.
-    ObjPtr* Take() {
-        ObjPtr* p = &links_[used_++];
-        if (used_ > high_) high_ = used_;
-        return p;
-    }
     void Refused() { ++drops_; }
     void Reset() { used_ = 0; }
     size_t Used() const { return used_; }
@@ -66,10 +43,32 @@ public:
     uint64_t Drops() const { return drops_; }
     void ResetStatistics() { high_ = used_; drops_ = 0; }
 
-private:
-    ObjPtr links_[Size];
+protected:
+    // The next record as it was left; the caller checked Has first.
+    T* Next() {
+        T* p = &records_[used_++];
+        if (used_ > high_) high_ = used_;
+        return p;
+    }
+
+    T records_[Size];
     size_t used_ = 0, high_ = 0;
     uint64_t drops_ = 0;
+};
+
+class ObjPool : public BumpPool<DrawObj, 2048> {
+public:
+    // The next record (cleared), or none when the pool is used up.
+    DrawObj* Take();
+    // Gives the record back; only the record taken last can be, others stay
+    // taken until the next reset.
+    void GiveBack(DrawObj* d);
+};
+
+class ObjPtrPool : public BumpPool<ObjPtr, 8192> {
+public:
+    // A link; the caller checked Has first.
+    ObjPtr* Take() { return Next(); }
 };
 
 class HolePool {
