@@ -315,7 +315,7 @@ LevelSpec Demo1() {
     l.rooms = {
         {'A', 0, 128, "floors\\tiles.img", "ceilings\\panels.img", Brick, 0},
         {'d', 0, 0, "floors\\deck.img", "floors\\deck.img", Steel, 0, Kind::Door, 0, false, 112},
-        {'C', 0, 256, "floors\\grass.img", "sky\\dusk.smg", Stone, 0},
+        {'C', 0, 160, "floors\\grass.img", "sky\\dusk.smg", Stone, 0},
         {'W', 40, 100, "floors\\deck.img", "ceilings\\plaster.img", Stone, 0},
         {'D', 0, 0, "floors\\deck.img", "floors\\deck.img", Metal, 0, Kind::SwitchDoor, 0, false, 112},
         {'B', 0, 192, "floors\\wood.img", "ceilings\\beams.img", Stone, 2, Kind::Plain, 0, true},

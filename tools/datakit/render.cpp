@@ -25,7 +25,19 @@ Palette& GamePalette() {
 }
 }  // namespace
 
-void RenderStartFrame(const std::string& dir, const std::string& mapFile) {
+namespace {
+// Another place to look from than the start: whole map units and a heading.
+struct Pose {
+    int32_t x, z, heading;
+};
+
+void RenderFrame(const std::string& dir, const std::string& mapFile, const Pose* pose);
+}  // namespace
+
+void RenderStartFrame(const std::string& dir, const std::string& mapFile) { RenderFrame(dir, mapFile, nullptr); }
+
+namespace {
+void RenderFrame(const std::string& dir, const std::string& mapFile, const Pose* pose) {
     ResetGameState();
     InstallRenderer();
     {
@@ -44,7 +56,13 @@ void RenderStartFrame(const std::string& dir, const std::string& mapFile) {
         SetViewSize(0);
         Detail = 0;
         DepthShift = 22;
-        map.StartPlayer().UpdateCamera();
+        Player& eye = map.StartPlayer();
+        if (pose) {
+            eye.x = pose->x * 65536;
+            eye.z = pose->z * 65536;
+            eye.heading = pose->heading;
+        }
+        eye.UpdateCamera();
         std::memset(FrameBuffer, 255, sizeof FrameBuffer);  // 255 marks what nothing drew
         TheFrameRenderer.Draw();  // the rooms' things show from the second frame on
         TheFrameRenderer.Draw();
@@ -54,23 +72,32 @@ void RenderStartFrame(const std::string& dir, const std::string& mapFile) {
     ResetGameState();
 }
 
+void SavePng(const Output& png, const std::string& name) {
+    const uint8_t* c = GamePalette().Colours();
+    // Twice the size, top row first.
+    constexpr int S = 2;
+    std::vector<uint8_t> rgb;
+    rgb.reserve(FrameSize * 3 * S * S);
+    for (int y = FrameHeight * S - 1; y >= 0; --y)
+        for (int x = 0; x < FrameWidth * S; ++x) {
+            const uint8_t v = FrameBuffer[size_t(y / S) * FrameWidth + size_t(x / S)];
+            rgb.insert(rgb.end(), {c[v * 3], c[v * 3 + 1], c[v * 3 + 2]});
+        }
+    png.Save(name, PngImage(FrameWidth * S, FrameHeight * S, rgb));
+}
+}  // namespace
+
 void LookAtMaps(const std::string& dir, const Output& png) {
     for (const char* name : DemoMaps) {
         RenderStartFrame(dir, name);
-        const uint8_t* c = GamePalette().Colours();
-        // Twice the size, top row first.
-        constexpr int S = 2;
-        std::vector<uint8_t> rgb;
-        rgb.reserve(FrameSize * 3 * S * S);
-        for (int y = FrameHeight * S - 1; y >= 0; --y)
-            for (int x = 0; x < FrameWidth * S; ++x) {
-                const uint8_t v = FrameBuffer[size_t(y / S) * FrameWidth + size_t(x / S)];
-                rgb.insert(rgb.end(), {c[v * 3], c[v * 3 + 1], c[v * 3 + 2]});
-            }
         std::string stem = name;
         stem.resize(stem.size() - 4);
-        png.Save(stem + ".png", PngImage(FrameWidth * S, FrameHeight * S, rgb));
+        SavePng(png, stem + ".png");
     }
+    // The first map's courtyard: the sky and the pick-ups.
+    const Pose yard{8 * 64 + 40, 3 * 64, 0};
+    RenderFrame(dir, DemoMaps[0], &yard);
+    SavePng(png, "demo1-yard.png");
 }
 
 }  // namespace datakit
