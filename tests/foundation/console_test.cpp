@@ -7,27 +7,16 @@
 #include "foundation/font.h"
 #include "foundation/frame.h"
 #include "platform/null/nullframesink.h"
-#include "records.h"
+#include "screenfixture.h"
 
 namespace {
 
-uint8_t Px(int x, int y) { return FrameBuffer[size_t(y) * 320 + size_t(x)]; }
 uint8_t Ch(int c, int r) { return TextConsole().chars[r * 40 + c]; }
 uint8_t Fg(int c, int r) { return TextConsole().fore[r * 40 + c]; }
 uint8_t Bg(int c, int r) { return TextConsole().back[r * 40 + c]; }
 
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        ClearFrame();
-        InitText();
-        rec::Bytes g = rec::Glyphs();
-        GameFont.SetGlyphs(g.data());
-    }
-    void TearDown() override {
-        SetFrameSink(nullptr);
-        InitText();
-    }
     static void Put(const std::string& s) {
         for (char ch : s) TextPutChar(static_cast<uint8_t>(ch));
     }

@@ -8,26 +8,17 @@
 #include "foundation/frame.h"
 #include "foundation/palette.h"
 #include "platform/null/nullframesink.h"
-#include "records.h"
+#include "screenfixture.h"
 
 namespace {
 
-uint8_t Px(int x, int y) { return FrameBuffer[size_t(y) * 320 + size_t(x)]; }
-
 size_t CountColour(uint8_t c) { return size_t(std::count(FrameBuffer, FrameBuffer + FrameSize, c)); }
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        ClearFrame();
-        InitText();
-        rec::Bytes g = rec::Glyphs();
-        GameFont.SetGlyphs(g.data());
-    }
     void TearDown() override {
         ViewWindow = ViewWindows[2];
-        SetFrameSink(nullptr);
-        InitText();
+        ScreenTest::TearDown();
     }
 
     // The code of the glyph drawn in the cell starting at (x, y) in 72 on 47:
