@@ -12,14 +12,19 @@
 class MapDraw;
 class Texture;
 
-template <class T>
+//
+// List is the list class itself (WallFile, RoomFile, ThingFile): its static
+// `Class` is the class id the record carries.
+template <class T, class List>
 class GameObjList : public IVector<T> {
 public:
     GameObjList() : IVector<T>(0, 10) {}
 
     // Replaces the list's objects by those of the record; on a bad record the
-    // list is left as it was.
-    void LoadList(ibstream& is, const StreamableClass& cls) {
+    // list is left as it was. Another class id raises XStrmObj reason 2, an
+    // element not of class T reason 0.
+    void Load(ibstream& is) {
+        const StreamableClass& cls = List::Class;
         ibstream::Reading r(is, cls.name);
         ReadFrame(is, cls);
         const uint16_t n = is.ReadU16();
@@ -33,7 +38,8 @@ public:
         read.Flush(myShouldDelete::NoDelete);
     }
 
-    void SaveList(obstream& os, const StreamableClass& cls) {
+    void Save(obstream& os) {
+        const StreamableClass& cls = List::Class;
         WriteFrame(os, cls);
         os.WriteU16Checked(this->Count(), cls.name);
         for (T* o : *this) WriteObject(os, *o);

@@ -103,11 +103,9 @@ private:
 };
 
 // A sub-map's rooms; the list owns them.
-class RoomFile : public GameObjList<Room> {
+class RoomFile : public GameObjList<Room, RoomFile> {
 public:
     static StreamableClass Class;
 
-    void Load(ibstream& is) { LoadList(is, Class); }
-    void Save(obstream& os) { SaveList(os, Class); }
     void StartGame();
 };

@@ -66,19 +66,13 @@ public:
 // operation visits the things in index order. Stream form: u16 class id of
 // ThingFile, u8 version (ignored), u16 count, count records of Thing or a
 // class derived from it.
-class ThingFile : public GameObjList<Thing> {
+class ThingFile : public GameObjList<Thing, ThingFile> {
 public:
     static StreamableClass Class;
 
     ThingFile() = default;
     ThingFile(const ThingFile&) = delete;
     ThingFile& operator=(const ThingFile&) = delete;
-
-    // Replaces the things by those of the record; on a bad record the list
-    // is left as it was. Another class id raises XStrmObj reason 2, an
-    // element that is not a thing reason 0.
-    void Load(ibstream& is) { LoadList(is, Class); }
-    void Save(obstream& os) { SaveList(os, Class); }
 
     // Thing::StartGame (subMapIndex) / Thing::EndGame of every thing.
     void StartGame(int32_t subMapIndex);

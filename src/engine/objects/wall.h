@@ -127,11 +127,9 @@ private:
 };
 
 // A sub-map's walls; the list owns them.
-class WallFile : public GameObjList<Wall> {
+class WallFile : public GameObjList<Wall, WallFile> {
 public:
     static StreamableClass Class;
 
-    void Load(ibstream& is) { LoadList(is, Class); }
-    void Save(obstream& os) { SaveList(os, Class); }
     void PrepareAll();
 };
