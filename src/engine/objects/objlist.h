@@ -1,6 +1,6 @@
-// The owning lists of a sub-map's walls and rooms (and their shared stream
-// form): u16 class id of the list, u8 version (ignored), u16 count, then count
-// registry objects of the element class or a class derived from it.
+// The owning lists of a sub-map's walls, rooms and things (and their shared
+// stream form): u16 class id of the list, u8 version (ignored), u16 count,
+// then count registry objects of the element class or a class derived from it.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,6 @@
 class MapDraw;
 class Texture;
 
-//
 // List is the list class itself (WallFile, RoomFile, ThingFile): its static
 // `Class` is the class id the record carries.
 template <class T, class List>
