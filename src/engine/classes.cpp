@@ -1,5 +1,6 @@
 #include "engine/classes.h"
 
+#include "engine/audio/classes.h"
 #include "engine/map/classes.h"
 #include "engine/objects/classes.h"
 #include "engine/objects/thingclasses.h"
@@ -13,4 +14,5 @@ void RegisterAllClasses() {
     RegisterMapClasses();
     RegisterObjectClasses();
     RegisterThingClasses();
+    RegisterAudioClasses();
 }

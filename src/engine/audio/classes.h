@@ -1,0 +1,5 @@
+// The explicit registration list of the audio classes.
+#pragma once
+
+// Registers SoundConfig.
+void RegisterAudioClasses();
