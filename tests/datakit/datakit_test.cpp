@@ -9,12 +9,14 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "datakit/colours.h"
 #include "datakit/datakit.h"
 #include "datakit/sounds.h"
 #include "engine/audio/midiconv.h"
 #include "engine/audio/musicfile.h"
+#include "engine/audio/soundconfig.h"
 #include "engine/classes.h"
 #include "engine/pictures/image.h"
 #include "engine/pictures/pixmap.h"
@@ -63,6 +65,21 @@ protected:
     void SetUp() override { datakit::WriteDataSet(datakit::Output(dir.str())); }
     std::string Path(const std::string& rel) const { return dir / rel; }
     TempDir dir;
+};
+
+// Points the sound directory at the data set's for the life of the guard, and
+// frees the configuration loaded from it.
+class SoundDirectoryIn {
+public:
+    explicit SoundDirectoryIn(std::string dir) : saved_(std::exchange(SoundDirectory, std::move(dir))) {}
+    ~SoundDirectoryIn() {
+        delete TheSoundConfig;
+        TheSoundConfig = nullptr;
+        SoundDirectory = saved_;
+    }
+
+private:
+    std::string saved_;
 };
 
 int Luma(const uint8_t* c, int i) { return 3 * c[i * 3] + 6 * c[i * 3 + 1] + c[i * 3 + 2]; }
@@ -212,34 +229,40 @@ TEST(ConsoleFont, RefusesWhatIsNotAnEightByEightFont) {
 }
 
 TEST_F(DataSet, SoundsAreEightBitMonoWavesThatAreHeard) {
+    SoundDirectoryIn sounds(Path("sound"));
     for (const char* name : datakit::SoundFiles) {
-        ibstream in;
-        ASSERT_TRUE(in.Open(Path(std::string("sound/") + name))) << name;
-        char tag[4];
-        in.Read(tag, 4);
-        ASSERT_EQ(std::string(tag, 4), "RIFF") << name;
-        const uint32_t riffSize = in.ReadU32();
-        in.Read(tag, 4);
-        ASSERT_EQ(std::string(tag, 4), "WAVE");
-        in.Read(tag, 4);
-        ASSERT_EQ(std::string(tag, 4), "fmt ");
-        ASSERT_EQ(in.ReadU32(), 16u);
-        EXPECT_EQ(in.ReadU16(), 1) << "PCM";
-        EXPECT_EQ(in.ReadU16(), 1) << "mono";
-        EXPECT_EQ(in.ReadU32(), 11025u);
-        EXPECT_EQ(in.ReadU32(), 11025u);
-        EXPECT_EQ(in.ReadU16(), 1);
-        EXPECT_EQ(in.ReadU16(), 8);
-        in.Read(tag, 4);
-        ASSERT_EQ(std::string(tag, 4), "data");
-        const uint32_t n = in.ReadU32();
-        EXPECT_EQ(riffSize, 36 + n + (n & 1)) << name;
+        WavData w;
+        ASSERT_EQ(w.Load(name), WavData::Loaded) << name;
+        const std::string bytes = ReadText(Path(std::string("sound/") + name));
+        const auto* image = reinterpret_cast<const uint8_t*>(bytes.data());
+        std::optional<WaveFormat> f = ParseWave(image, bytes.size());
+        ASSERT_TRUE(f) << name;
+        EXPECT_EQ(f->channels, 1) << name;
+        EXPECT_EQ(f->bitsPerSample, 8) << name;
+        EXPECT_EQ(f->sampleRate, 11025u) << name;
+        const uint32_t riffSize = uint32_t(image[4] | image[5] << 8 | image[6] << 16 | image[7] << 24);
+        EXPECT_EQ(riffSize, bytes.size() - 8) << name;
+        const uint32_t n = f->dataLength;
         ASSERT_GT(n, 500u) << name;
-        std::vector<uint8_t> pcm(n);
-        in.Read(pcm.data(), n);
-        auto [lo, hi] = std::minmax_element(pcm.begin(), pcm.end());
+        ASSERT_GE(w.Size(), n);
+        auto [lo, hi] = std::minmax_element(w.Data().begin(), w.Data().begin() + n);
         EXPECT_GT(*hi - *lo, 80) << name << " is too quiet";
-        EXPECT_NEAR(pcm.back(), 128, 12) << name << " ends with a click";
+        EXPECT_NEAR(w.Data()[n - 1], 128, 12) << name << " ends with a click";
+    }
+}
+
+TEST_F(DataSet, SoundConfigPlaysEveryDefaultFile) {
+    // The files written are exactly the default files of the events.
+    EXPECT_EQ(std::set<std::string>(std::begin(DefaultSoundFiles), std::end(DefaultSoundFiles)),
+              std::set<std::string>(std::begin(datakit::SoundFiles), std::end(datakit::SoundFiles)));
+    SoundDirectoryIn sounds(Path("sound"));
+    LoadSoundConfig();
+    ASSERT_NE(TheSoundConfig, nullptr);
+    for (int i = 0; i < SoundSlotCount; ++i) {
+        const WavData& slot = TheSoundConfig->Slot(i);
+        EXPECT_EQ(slot.Name(), DefaultSoundFiles[i]) << SoundEventNames[i];
+        EXPECT_EQ(slot.Flags(), WavData::EnabledFlag) << SoundEventNames[i];
+        EXPECT_TRUE(slot.HasData()) << SoundEventNames[i];
     }
 }
 

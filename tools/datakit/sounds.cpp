@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "datakit.h"
+#include "engine/audio/soundconfig.h"
 #include "sounds.h"
 
 namespace datakit {
@@ -163,6 +164,15 @@ std::vector<uint8_t> WaveFile(const std::vector<uint8_t>& pcm) {
 
 void WriteSounds(const Output& out) {
     for (const char* name : SoundFiles) out.Save(std::string("sound\\") + name, WaveFile(ToPcm(Sound(name))));
+    // Every event plays its default file.
+    SoundConfig config;
+    for (int i = 0; i < SoundSlotCount; ++i) {
+        config.Slot(i).SetName(DefaultSoundFiles[i]);
+        config.Slot(i).Enable(true);
+    }
+    obstream os;
+    os << config;
+    out.Save(std::string("sound\\") + SoundConfigFileName, os);
 }
 
 }  // namespace datakit
