@@ -37,11 +37,11 @@ struct Scene {
     int32_t size = 0;  // the grid's side in map units
 };
 
-std::unique_ptr<Image> Pattern(int32_t w, int32_t h, uint8_t seed) {
+std::unique_ptr<Image> Pattern(int32_t w, int32_t h, uint8_t base) {
     auto img = std::make_unique<Image>(w, h);
     for (int32_t x = 0; x < w; ++x)
-        for (int32_t y = 0; y < h; ++y) img->At(x, y) = uint8_t(seed + ((x ^ y) & 31));
-    img->repColour = seed;
+        for (int32_t y = 0; y < h; ++y) img->At(x, y) = uint8_t(base + ((x ^ y) & 31));
+    img->repColour = base;
     return img;
 }
 

@@ -53,9 +53,9 @@ void SaveSequence(const Output& out, const std::string& name, const std::vector<
 
 // ------------------------------------------------------------ floors, ceilings
 
-Canvas Tiles(Ramp r, int tile, uint32_t seed) {
+Canvas Tiles(Ramp r, int tile, uint32_t variant) {
     Canvas c(64, 64);
-    Rng g{seed};
+    Rng g{variant};
     for (int x = 0; x < 64; ++x)
         for (int y = 0; y < 64; ++y) {
             const int tx = x / tile, ty = y / tile;
@@ -66,9 +66,9 @@ Canvas Tiles(Ramp r, int tile, uint32_t seed) {
     return c;
 }
 
-Canvas FloorPlanks(uint32_t seed) {
+Canvas FloorPlanks(uint32_t variant) {
     Canvas c(64, 64);
-    Rng g{seed};
+    Rng g{variant};
     for (int y = 0; y < 64; ++y) {
         const int plank = y / 8, offset = (plank * 23) % 64;
         for (int x = 0; x < 64; ++x) {
@@ -80,9 +80,9 @@ Canvas FloorPlanks(uint32_t seed) {
     return c;
 }
 
-Canvas Speckle(Ramp r, int level, int spread, uint32_t seed) {
+Canvas Speckle(Ramp r, int level, int spread, uint32_t variant) {
     Canvas c(64, 64);
-    Rng g{seed};
+    Rng g{variant};
     for (int x = 0; x < 64; ++x)
         for (int y = 0; y < 64; ++y) c.Set(x, y, C(r, level + g.Next(spread)));
     return c;
@@ -103,9 +103,9 @@ Canvas Deck() {
     return c;
 }
 
-Canvas Grass(uint32_t seed) {
+Canvas Grass(uint32_t variant) {
     Canvas c(64, 64);
-    Rng g{seed};
+    Rng g{variant};
     for (int x = 0; x < 64; ++x)
         for (int y = 0; y < 64; ++y) {
             const int n = g.Next(10);
@@ -462,9 +462,9 @@ Canvas ChargeFrame(bool lit) {
 
 // An explosion frame: a fire ball that grows, then breaks into flames and
 // smoke. k runs 0 .. n - 1.
-Canvas BlastFrame(int size, int k, int n, Ramp hot, uint32_t seed) {
+Canvas BlastFrame(int size, int k, int n, Ramp hot, uint32_t variant) {
     Canvas c(size, size);
-    Rng g{seed + uint32_t(k) * 17};
+    Rng g{variant + uint32_t(k) * 17};
     const int cx = size / 2, cy = size / 2, rMax = size / 2 - 1;
     const int rad = 2 + (rMax - 2) * (k + 1) / n;
     for (int x = 0; x < size; ++x)

@@ -14,9 +14,9 @@ namespace datakit {
 namespace {
 
 // Brick courses with mortar lines; y counts upward.
-std::unique_ptr<Image> Bricks(Ramp ramp, uint32_t seed) {
+std::unique_ptr<Image> Bricks(Ramp ramp, uint32_t variant) {
     auto img = std::make_unique<Image>(64, 64);
-    Rng r{seed};
+    Rng r{variant};
     for (int x = 0; x < 64; ++x)
         for (int y = 0; y < 64; ++y) {
             const int course = y / 16, bx = (x + (course & 1) * 16) % 32;
@@ -29,9 +29,9 @@ std::unique_ptr<Image> Bricks(Ramp ramp, uint32_t seed) {
 }
 
 // Large stone blocks with speckle.
-std::unique_ptr<Image> Stone(Ramp ramp, uint32_t seed) {
+std::unique_ptr<Image> Stone(Ramp ramp, uint32_t variant) {
     auto img = std::make_unique<Image>(64, 64);
-    Rng r{seed};
+    Rng r{variant};
     for (int x = 0; x < 64; ++x)
         for (int y = 0; y < 64; ++y) {
             const bool joint = y % 32 == 0 || (x + (y / 32) * 21) % 42 == 0;
@@ -58,9 +58,9 @@ std::unique_ptr<Image> MetalPanel(Ramp ramp) {
 }
 
 // Vertical wood planks with grain.
-std::unique_ptr<Image> Planks(uint32_t seed) {
+std::unique_ptr<Image> Planks(uint32_t variant) {
     auto img = std::make_unique<Image>(64, 64);
-    Rng r{seed};
+    Rng r{variant};
     for (int x = 0; x < 64; ++x) {
         const int plank = x / 16, shade = 3 + plank % 2;
         for (int y = 0; y < 64; ++y) {
@@ -94,9 +94,9 @@ std::unique_ptr<Sprite> DefaultSprite() {
     return s;
 }
 
-std::unique_ptr<PixMap> Panel(int w, int h, uint32_t seed) {
+std::unique_ptr<PixMap> Panel(int w, int h, uint32_t variant) {
     auto p = std::make_unique<PixMap>(w, h);
-    Rng r{seed};
+    Rng r{variant};
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y) {
             int level = 6 + r.Next(2);

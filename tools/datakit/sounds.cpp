@@ -36,10 +36,10 @@ struct Noise {
     }
 };
 
-std::vector<double> Render(const Voice& v, uint32_t seed) {
+std::vector<double> Render(const Voice& v, uint32_t variant) {
     const size_t n = size_t(v.seconds * WaveRate);
     std::vector<double> out(n);
-    Noise rng{seed};
+    Noise rng{variant};
     double phase = 0, lp = 0;
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / double(n);

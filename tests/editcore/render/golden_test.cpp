@@ -28,11 +28,11 @@
 
 namespace {
 
-std::unique_ptr<Image> Pattern(int32_t w, int32_t h, uint8_t seed) {
+std::unique_ptr<Image> Pattern(int32_t w, int32_t h, uint8_t base) {
     auto img = std::make_unique<Image>(w, h);
     for (int32_t x = 0; x < w; ++x)
-        for (int32_t y = 0; y < h; ++y) img->At(x, y) = uint8_t(seed + ((x / 4 + y / 4) & 7) * 4 + (x & 3));
-    img->repColour = seed;
+        for (int32_t y = 0; y < h; ++y) img->At(x, y) = uint8_t(base + ((x / 4 + y / 4) & 7) * 4 + (x & 3));
+    img->repColour = base;
     return img;
 }
 

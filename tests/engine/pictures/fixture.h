@@ -26,18 +26,18 @@ inline std::vector<uint8_t> RecordOf(StreamableObject& o) {
     return os.Bytes();
 }
 
-// A w x h image whose pixel (x, y) is seed + x * 16 + y (low 8 bits).
-inline std::unique_ptr<Image> MakeImage(int32_t w, int32_t h, uint8_t seed = 1) {
+// A w x h image whose pixel (x, y) is base + x * 16 + y (low 8 bits).
+inline std::unique_ptr<Image> MakeImage(int32_t w, int32_t h, uint8_t base = 1) {
     auto img = std::make_unique<Image>(w, h);
     for (int32_t x = 0; x < w; ++x)
-        for (int32_t y = 0; y < h; ++y) img->At(x, y) = uint8_t(seed + x * 16 + y);
+        for (int32_t y = 0; y < h; ++y) img->At(x, y) = uint8_t(base + x * 16 + y);
     return img;
 }
 
-inline std::unique_ptr<Sprite> MakeSprite(int32_t w, int32_t h, uint8_t seed = 1) {
+inline std::unique_ptr<Sprite> MakeSprite(int32_t w, int32_t h, uint8_t base = 1) {
     auto s = std::make_unique<Sprite>(w, h);
     for (int32_t x = 0; x < w; ++x)
-        for (int32_t y = 0; y < h; ++y) s->At(x, y) = uint8_t(seed + x * 16 + y);
+        for (int32_t y = 0; y < h; ++y) s->At(x, y) = uint8_t(base + x * 16 + y);
     return s;
 }
 

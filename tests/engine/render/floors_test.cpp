@@ -84,10 +84,10 @@ TEST_F(FloorTest, HorizonRowIsFarthestAndShadedDarkest) {
 // with the cache emptied before every call: the frames must be identical.
 void DrawScene(const Image& floor, const Image& other, DrawObj& d, bool cached) {
     Poly wall(77);
-    uint32_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7FFF;
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7FFF;
     };
     ClearFloorRows(0, FrameHeight - 1);
     d.clipBottom = ViewWindow.bottom;
