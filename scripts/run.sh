@@ -13,10 +13,13 @@ if [ ${#targets[@]} -eq 0 ]; then
 else
   cmake --build build -j"$(nproc)" --target "${targets[@]}"
 fi
-if [ ! -x build/tools/datakit ] || [ ! -x build/src/WRovik ]; then
-  echo "Built the libraries that exist so far. The editor WRovik and the data set tool datakit are not built yet, so there is nothing to start."
+if [ -x build/tools/datakit ]; then
+  build/tools/datakit data
+  echo "Wrote the default data set to data/."
+fi
+if [ ! -x build/src/WRovik ]; then
+  echo "The editor WRovik is not built yet, so there is nothing to start."
   exit 0
 fi
-build/tools/datakit data
 cd data
 exec ../build/src/WRovik
