@@ -7,13 +7,9 @@
 #include "foundation/palette.h"
 #include "records.h"
 #include "support/tempdir.h"
+#include "support/files.h"
 
 namespace {
-
-void WriteFile(const std::string& path, const rec::Bytes& b) {
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
 
 class PaletteTest : public ::testing::Test {
 protected:
@@ -77,7 +73,7 @@ TEST_F(PaletteTest, OldFormTakesItsRowsFromTheShadeMapFile) {
     TempDir dir;
     rec::Bytes shades = rec::ShadeRows(32);
     shades.push_back(0xEE);  // bytes after the 8192 are not read
-    WriteFile(dir / "shade.map", shades);
+    WriteBytes(dir / "shade.map", shades);
     ShadeMapFileName = dir / "SHADE.MAP";  // matched without regard to case
 
     rec::Bytes file = rec::PaletteV0();
@@ -118,7 +114,7 @@ TEST_F(PaletteTest, OldFormWithoutShadeMapFilePanicsAndKeepsThePalette) {
 
 TEST_F(PaletteTest, ShortShadeMapFileIsAnError) {
     TempDir dir;
-    WriteFile(dir / "shade.map", rec::ShadeRows(31));
+    WriteBytes(dir / "shade.map", rec::ShadeRows(31));
     ShadeMapFileName = dir / "shade.map";
     rec::Bytes file = rec::PaletteV0();
     ibstream is(file);

@@ -54,10 +54,7 @@ protected:
     void PutWave(const std::string& name, size_t samples) {
         PutFile("sound/" + name, wavtest::Image(wavtest::Wave().Samples(wavtest::Ramp(samples))));
     }
-    void PutFile(const std::string& rel, const std::vector<uint8_t>& b) {
-        std::ofstream f(dir / rel, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-    }
+    void PutFile(const std::string& rel, const std::vector<uint8_t>& b) { WriteBytes(dir / rel, b); }
     static std::unique_ptr<SoundConfig> Read(const std::vector<uint8_t>& image) {
         ibstream is(image, "sound.cfg");
         std::unique_ptr<SoundConfig> c = ReadTyped<SoundConfig>(is);

@@ -8,6 +8,7 @@
 #include "engine/audio/wavdata.h"
 #include "support/tempdir.h"
 #include "wavbuild.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 using wavtest::Image;
@@ -15,11 +16,6 @@ using wavtest::Ramp;
 using wavtest::Wave;
 
 namespace {
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& b) {
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
 
 class WavTest : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "foundation/stream.h"
 #include "platform/null/scripted_prompter.h"
 #include "support/tempdir.h"
+#include "support/files.h"
 
 inline std::vector<uint8_t> RecordOf(StreamableObject& o) {
     obstream os;
@@ -67,8 +68,7 @@ protected:
     void PutBytes(const std::string& rel, const std::vector<uint8_t>& bytes) {
         std::filesystem::path p = dir.path() / rel;
         std::filesystem::create_directories(p.parent_path());
-        std::ofstream f(p, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        WriteBytes(p.string(), bytes);
     }
 
     TempDir dir;
