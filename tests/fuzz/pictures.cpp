@@ -24,6 +24,7 @@
 #include "engine/pictures/txfile.h"
 #include "engine/pictures/txload.h"
 #include "foundation/stream.h"
+#include "../support/files.h"
 
 namespace {
 
@@ -114,10 +115,7 @@ void LoadFile(ibstream& is) {
     std::vector<uint8_t> bytes(is.Remaining());
     if (!bytes.empty()) is.Read(bytes.data(), bytes.size());
     std::string path = TexturesDirectory + "input.ims";
-    {
-        std::ofstream f(path, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    WriteBytes(path, bytes);
     TextureFile tf;
     try {
         tf.Get("input.ims");
@@ -143,9 +141,7 @@ void RemoveDir() {
 }
 
 void Save(const std::string& name, StreamableObject& o) {
-    std::vector<uint8_t> b = Record(o);
-    std::ofstream f(g_dir + "/" + name, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    WriteBytes(g_dir + "/" + name, Record(o));
 }
 
 }  // namespace

@@ -11,18 +11,12 @@
 #include <string>
 
 #include "platform/profile.h"
+#include "../support/files.h"
 
 namespace {
 
 void Check(bool ok) {
     if (!ok) __builtin_trap();
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 }  // namespace
@@ -40,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(n < sizeof buf && buf[n] == '\0');
         }
 
-    const std::string before = Slurp(path);
+    const std::string before = ReadText(path);
     if (Profile::WriteString(path.c_str(), "S", "K", "value")) {
         Check(Profile::Lookup(path.c_str(), "S", "K") == std::optional<std::string>("value"));
-        const std::string after = Slurp(path);
+        const std::string after = ReadText(path);
         // Whatever changed, the file's text up to the first difference is
         // the old text, and the old text's tail after the edit is kept.
         std::size_t head = 0;

@@ -18,6 +18,7 @@
 #include "dispatch.h"
 #include "engine/audio/soundconfig.h"
 #include "engine/classes.h"
+#include "../support/files.h"
 
 namespace {
 
@@ -82,8 +83,7 @@ void SaveWave(const char* name, size_t samples) {
                               1,   0,   1,   0,   0x11, 0x2B, 0, 0, 0x11, 0x2B, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a'};
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(samples >> (8 * i)));
     for (size_t i = 0; i < samples; ++i) b.push_back(uint8_t(i * 13));
-    std::ofstream f(g_dir + "/" + name, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    WriteBytes(g_dir + "/" + name, b);
 }
 
 }  // namespace
