@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "editcore/newobj.h"
+#include "engine/map/bsptree.h"
 #include "engine/objects/wall.h"
-#include "engine/render/bsptree.h"
 #include "foundation/except.h"
 
 namespace {

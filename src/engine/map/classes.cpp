@@ -3,6 +3,7 @@
 #include "engine/blockmap/blockmap.h"
 #include "engine/events/eventhandler.h"
 #include "engine/events/hooks.h"
+#include "engine/map/bsptree.h"
 #include "engine/map/gamemap.h"
 #include "engine/map/submap.h"
 #include "engine/objects/gameobj.h"
@@ -10,7 +11,6 @@
 #include "engine/objects/room.h"
 #include "engine/objects/sndmap.h"
 #include "engine/objects/wall.h"
-#include "engine/render/bsptree.h"
 
 void RegisterMapClasses() {
     ClassRegistry::Register(GameMap::Class);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/blockmap/blockmap.h"
+#include "engine/map/bsptree.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
 #include "engine/objects/mapdraw.h"
@@ -11,7 +12,6 @@
 #include "engine/pictures/sprite.h"
 #include "engine/pictures/txfile.h"
 #include "engine/pictures/txload.h"
-#include "engine/render/bsptree.h"
 
 WR_STREAMABLE_IMPL(Decoration, 2);
 WR_STREAMABLE_IMPL(MovableDecor, 10);
