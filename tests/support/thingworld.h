@@ -13,6 +13,7 @@
 #include "engine/classes.h"
 #include "engine/game/clock.h"
 #include "engine/game/gamestate.h"
+#include "engine/map/bsptree.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
 #include "engine/objects/decoration.h"
@@ -20,7 +21,6 @@
 #include "engine/objects/room.h"
 #include "engine/pictures/sprite.h"
 #include "engine/pictures/txfile.h"
-#include "engine/render/bsptree.h"
 
 namespace thingworld {
 

@@ -150,12 +150,7 @@ bool GameMap::SetSubMapCount(int32_t n) {
 }
 
 PublishedLists::PublishedLists()
-    : rooms(CurrentRooms),
-      walls(CurrentWalls),
-      tree(CurrentBSPTree),
-      things(CurrentThings),
-      blockMap(CurrentBlockMap),
-      sndMaps(CurrentSndMaps) {}
+    : SubMapLists{CurrentRooms, CurrentWalls, CurrentBSPTree, CurrentThings, CurrentBlockMap, CurrentSndMaps} {}
 
 void PublishedLists::Restore() const {
     CurrentRooms = rooms;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/events/hooks.h"
+#include "engine/map/current.h"
 #include "engine/map/submap.h"
 
 class Player;
@@ -143,16 +144,9 @@ obstream& operator<<(obstream& os, GameMap& map);
 // The six sub-map lists as they are published now (CurrentRooms,
 // CurrentWalls, CurrentBSPTree, CurrentThings, CurrentBlockMap,
 // CurrentSndMaps), to be put back later.
-struct PublishedLists {
+struct PublishedLists : SubMapLists {
     PublishedLists();
     void Restore() const;
-
-    RoomFile* rooms;
-    WallFile* walls;
-    BSPTree* tree;
-    ThingFile* things;
-    BlockMap* blockMap;
-    SndMaps* sndMaps;
 };
 
 // Keeps the selection it found: the map's selected sub-map and every

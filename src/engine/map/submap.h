@@ -9,12 +9,12 @@
 #include <cstdint>
 
 #include "engine/blockmap/blockmap.h"
+#include "engine/map/bsptree.h"
 #include "engine/objects/gameobj.h"
 #include "engine/objects/room.h"
 #include "engine/objects/sndmap.h"
 #include "engine/objects/thing.h"
 #include "engine/objects/wall.h"
-#include "engine/render/bsptree.h"
 #include "foundation/stream.h"
 
 class SubMap {
