@@ -149,6 +149,8 @@ void PublishedLists::Restore() const {
 
 SelectionGuard::SelectionGuard(GameMap& map) : map_(map), subMap_(map.currentSubMap_) {}
 
+SelectionGuard::SelectionGuard(GameMap& map, int32_t visit) : SelectionGuard(map) { map.SelectSubMap(visit); }
+
 SelectionGuard::~SelectionGuard() {
     map_.currentSubMap_ = subMap_;
     lists_.Restore();

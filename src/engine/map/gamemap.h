@@ -154,6 +154,9 @@ struct PublishedLists : SubMapLists {
 class SelectionGuard {
 public:
     explicit SelectionGuard(GameMap& map);
+    // Keeps the selection found, then selects sub-map visit (with
+    // GameMap::SelectSubMap's range rule).
+    SelectionGuard(GameMap& map, int32_t visit);
     ~SelectionGuard();
     SelectionGuard(const SelectionGuard&) = delete;
     SelectionGuard& operator=(const SelectionGuard&) = delete;
