@@ -13,9 +13,6 @@
 #include "engine/render/view.h"
 #include "foundation/frame.h"
 
-FrameSteps TheFrameSteps;
-FrameRenderer TheFrameRenderer;
-
 namespace {
 
 // What the BSP walk asks of the frame being built.
