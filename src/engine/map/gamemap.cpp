@@ -6,8 +6,6 @@
 
 StreamableClass GameMap::Class("GameMap", nullptr, 1);
 
-std::string MusicFileName = "music\\default.mus";
-
 GameMap::GameMap() : pictures_(std::make_unique<TextureFile>()), startPlayer_(std::make_unique<Player>()) {
     for (auto& s : subMaps_) s = std::make_unique<SubMap>();
     CurrentMap = this;

@@ -15,11 +15,6 @@
 class Player;
 class TextureFile;
 
-// The song played at game start; the map file carries it. At most
-// MusicFileNameMax characters; initially "music\default.mus".
-inline constexpr size_t MusicFileNameMax = 127;
-extern std::string MusicFileName;
-
 class GameMap {
 public:
     // Self-framed record "GameMap", version 1.
