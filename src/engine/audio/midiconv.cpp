@@ -102,8 +102,7 @@ int64_t ConvertTrackEvents(Track& t, Music& music) {
                 message = 0xB0 | c | uint32_t(d1) << 8 | uint32_t(d2) << 16;
             else if (kind == 0xC0)
                 message = 0xC0 | c | uint32_t(d1) << 8;
-            if (message && !music.Add(message))
-                Fail("the song has more than " + std::to_string(Music::MaxEvents) + " events");
+            if (message && !music.Add(message)) Fail("the song has more events than its file can hold");
         }
 
         int64_t delta = t.Number();
@@ -116,10 +115,12 @@ std::string g_lastError;
 
 }  // namespace
 
-Music::Music(uint32_t division) : division_(division ? division : 120) { tempi_.push_back({0, 500000}); }
+Music::Music(uint32_t division, size_t capacity) : division_(division ? division : 120), capacity_(capacity) {
+    tempi_.push_back({0, 500000});
+}
 
 bool Music::Add(uint32_t message) {
-    if (events_.size() >= MaxEvents) return false;
+    if (events_.size() >= capacity_) return false;
     events_.push_back({time_, message});
     return true;
 }
@@ -172,7 +173,10 @@ MidiConversion ConvertMidiImage(const uint8_t* data, size_t size) {
         if (tracks == 0) Fail("the file has no tracks");
         if (tracks > MaxMidiTracks) Fail("the file has more than " + std::to_string(MaxMidiTracks) + " tracks");
 
-        Music music(division);
+        // Every event takes at least two bytes of the file (a delta and a data
+        // byte under running status), so a song never holds more than half the
+        // file's size in events: the list may grow to that and no further.
+        Music music(division, size / 2);
         std::vector<Track> list;
         size_t cursor = 18;  // the first track's length, after its tag
         for (uint32_t i = 0; i < tracks; ++i) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/events/hooks.h"
+#include "engine/map/current.h"
 #include "engine/map/submap.h"
 
 class Player;
@@ -29,7 +30,9 @@ public:
     // its hooks, pictures and start player, and selects sub-map 0.
     GameMap();
     // Frees hooks, sub-maps, start player and pictures; current pointers that
-    // lead into this map become none.
+    // lead into this map become none. Safe while its game runs, whichever map
+    // is current: things outside it that stand in its rooms or cells (the
+    // live player) are let go, and ready events to its objects are dropped.
     virtual ~GameMap();
     GameMap(const GameMap&) = delete;
     GameMap& operator=(const GameMap&) = delete;
@@ -141,16 +144,9 @@ obstream& operator<<(obstream& os, GameMap& map);
 // The six sub-map lists as they are published now (CurrentRooms,
 // CurrentWalls, CurrentBSPTree, CurrentThings, CurrentBlockMap,
 // CurrentSndMaps), to be put back later.
-struct PublishedLists {
+struct PublishedLists : SubMapLists {
     PublishedLists();
     void Restore() const;
-
-    RoomFile* rooms;
-    WallFile* walls;
-    BSPTree* tree;
-    ThingFile* things;
-    BlockMap* blockMap;
-    SndMaps* sndMaps;
 };
 
 // Keeps the selection it found: the map's selected sub-map and every

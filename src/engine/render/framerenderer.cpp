@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "engine/game/gamestate.h"
+#include "engine/map/bsptree.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
-#include "engine/render/bsptree.h"
+#include "engine/render/bspwalk.h"
 #include "engine/render/build.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawtable.h"
@@ -94,7 +95,7 @@ void FrameRenderer::DrawSubMap(int32_t n) {
     SetupViewCone();
     if (!CurrentBSPTree) return;
     WalkView view;
-    CurrentBSPTree->BuildDrawTable(view);
+    walk_.BuildDrawTable(*CurrentBSPTree, view);
 }
 
 void FrameRenderer::DrawSequence(bool gameTick, DrawObj* pick, int32_t x, int32_t y, int mode) {
