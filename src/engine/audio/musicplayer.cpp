@@ -71,8 +71,6 @@ MusicPlayer& TheMusicPlayer() {
     return player;
 }
 
-void SetAudioWindow(PostTarget* window) { TheMusicPlayer().SetOwner(window); }
-
 uint16_t GetMusicVolume() { return static_cast<uint16_t>(TheMusicPlayer().GetVolume() & 0xFFFF); }
 
 void SetMusicVolume(uint16_t v) { TheMusicPlayer().SetVolume(v); }

@@ -1,5 +1,8 @@
 #include "engine/map/gamemap.h"
 
+#include <unordered_set>
+
+#include "engine/events/eventqueue.h"
 #include "engine/map/current.h"
 #include "engine/objects/player.h"
 #include "engine/pictures/txfile.h"
@@ -16,6 +19,17 @@ GameMap::GameMap() : pictures_(std::make_unique<TextureFile>()), startPlayer_(st
 }
 
 GameMap::~GameMap() {
+    // Messages queued for this map's objects would reach them after they are
+    // freed (a map swapped mid-game).
+    if (ReadyEvents) {
+        std::unordered_set<const GameObj*> own{startPlayer_.get()};
+        for (auto& sp : subMaps_) {
+            for (const Room* r : sp->rooms) own.insert(r);
+            for (const Wall* w : sp->walls) own.insert(w);
+            for (const Thing* t : sp->things) own.insert(t);
+        }
+        DropReadyEventsTo([&own](const GameObj* target) { return own.count(target) != 0; });
+    }
     if (CurrentMap == this) CurrentMap = nullptr;
     if (CurrentHooks == &hooks) CurrentHooks = nullptr;
     if (CurrentTextures == pictures_.get()) CurrentTextures = nullptr;

@@ -25,7 +25,9 @@ public:
     // its hooks, pictures and start player, and selects sub-map 0.
     GameMap();
     // Frees hooks, sub-maps, start player and pictures; current pointers that
-    // lead into this map become none.
+    // lead into this map become none. Safe while its game runs, whichever map
+    // is current: things outside it that stand in its rooms or cells (the
+    // live player) are let go, and ready events to its objects are dropped.
     virtual ~GameMap();
     GameMap(const GameMap&) = delete;
     GameMap& operator=(const GameMap&) = delete;

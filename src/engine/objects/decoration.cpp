@@ -251,6 +251,17 @@ void Decoration::UnlinkFromBlockMap() {
     ForgetCell();
 }
 
+void Decoration::ReleaseCells(BlockMap& bm) {
+    for (int32_t cz = 0; cz < bm.height; ++cz)
+        for (int32_t cx = 0; cx < bm.width; ++cx)
+            for (auto* d = static_cast<Decoration*>(bm.GetThings(cx, cz)); d;) {
+                Decoration* next = d->nextInCell;
+                d->ForgetCell();
+                d = next;
+            }
+    bm.ClearThings();
+}
+
 void Decoration::UpdateBlockMap() {
     if (!InBlockMap()) return;
     BlockMap* bm = OwnBlockMap();

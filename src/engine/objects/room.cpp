@@ -23,9 +23,7 @@ Room::Room(const GameObjBehaviour& behaviour) : GameObj(behaviour) { things.Owns
 
 Room::~Room() {
     DeleteEffects();
-    // The things standing in it are in no room now.
-    for (Thing* t : things)
-        if (t->room == this) t->room = nullptr;
+    ReleaseThings();
 }
 
 void Room::Read(ibstream& is, uint8_t version) {
@@ -172,6 +170,12 @@ void Room::LinkThing(Thing* thing) {
 }
 
 void Room::UnlinkThing(Thing* thing) { things.Detach(thing, myShouldDelete::NoDelete); }
+
+void Room::ReleaseThings() {
+    for (Thing* t : things)
+        if (t->room == this) t->room = nullptr;
+    things.Flush(myShouldDelete::NoDelete);
+}
 
 void Room::AddEffect(RoomEffect* effect) {
     if (!effect) return;
