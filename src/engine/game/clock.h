@@ -11,3 +11,7 @@ extern int32_t FrameCounter;
 // The game clock in milliseconds, as the game loop last read it (the pausable
 // game time). Elevators time their movements by it.
 extern int32_t GameClock;
+
+// The time of the tick being played in milliseconds (the game loop keeps it
+// within 50..200 while a game runs); moves are scaled by it.
+extern int32_t FrameTime;
