@@ -11,7 +11,7 @@
 #include "engine/objects/playerlinks.h"
 #include "engine/objects/room.h"
 #include "engine/pictures/sprite.h"
-#include "engine/render/bsptree.h"
+#include "engine/map/bsptree.h"
 #include "engine/render/camera.h"
 
 WR_STREAMABLE_IMPL(Player, 1);
