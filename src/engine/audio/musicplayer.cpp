@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/map/gamemap.h"
+#include "engine/map/current.h"
 #include "musiclib/sorvelin.h"
 #include "platform/paths.h"
 
