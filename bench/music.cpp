@@ -1,10 +1,12 @@
 // The cost of music: the timer thread playing a dense song (2000 events a
 // second) against the recording MIDI device, as CPU time per second of
-// playback; and the MIDI-to-.mus conversion of a full-size song.
+// playback; how far behind the song its last note is after 30 s; and the
+// MIDI-to-.mus conversion of a full-size song.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -64,6 +66,56 @@ void BM_DenseSongPlayback(benchmark::State& state) {
     state.counters["events_per_s"] = double(sent) / wall;
 }
 BENCHMARK(BM_DenseSongPlayback)->Arg(2000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Plays the dense song for 30 s on the real timer thread and compares when
+// each note was sent with when the song says it is due, counted from the
+// first note: lateness_ms is how late the last note is, late_max_ms the
+// worst note. A timer chain that measured each delay from the moment its
+// procedure ran would fall further behind with every event.
+void BM_DenseSongLateness(benchmark::State& state) {
+    const auto seconds = std::chrono::milliseconds(state.range(0));
+    const auto t0 = std::chrono::steady_clock::now();
+    RecordingMidi midi([t0] {
+        return uint32_t(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+    });
+    RecordingPostTarget window;
+    SorvelinSetBackends(&midi, nullptr);
+    if (MusicBegin(&window) < MusicBeginOk) {
+        state.SkipWithError("MusicBegin failed");
+        return;
+    }
+    const std::vector<MusicEvent> song = DenseSong();
+    MusicSetSong(song.data(), int32_t(song.size()), 1);
+    double last = 0, worst = 0;
+    size_t notes = 0;
+    for (auto _ : state) {
+        midi.Clear();
+        MusicPlay();
+        std::this_thread::sleep_for(seconds);
+        MusicStop();
+        std::vector<RecordingMidi::Sent> sent = midi.Messages();
+        uint64_t due = 0;  // microseconds after the first note
+        uint32_t first = 0;
+        notes = 0;
+        for (const RecordingMidi::Sent& s : sent) {
+            if ((s.message & 0xF0) != 0x90) continue;  // the stop's silencing
+            if (notes == 0)
+                first = s.time;
+            else
+                due += uint64_t(song[notes % song.size()].delay) * 1000;
+            ++notes;
+            last = (double(s.time - first) - double(due)) / 1000.0;
+            worst = std::max(worst, last);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(seconds).count());
+    }
+    MusicEnd(1);
+    SorvelinSetBackends(nullptr, nullptr);
+    state.counters["lateness_ms"] = last;
+    state.counters["late_max_ms"] = worst;
+    state.counters["notes"] = double(notes);
+}
+BENCHMARK(BM_DenseSongLateness)->Arg(30000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The floor: a bare thread that only wakes every 5 ms, as often as the timer
 // thread must for the song above. What playback costs beyond this is ours.

@@ -7,9 +7,11 @@
 #include <limits>
 #include <memory>
 
-#include "editcore/newobj.h"
+#include "engine/map/bsptree.h"
+#include "engine/map/current.h"
+#include "engine/objects/room.h"
+#include "engine/objects/thing.h"
 #include "engine/objects/wall.h"
-#include "engine/render/bsptree.h"
 #include "foundation/except.h"
 
 namespace {
@@ -321,6 +323,11 @@ int64_t SplitterScore(bool axisParallel, uint32_t front, uint32_t back, uint32_t
     int64_t b = (diff < 0 ? -diff : diff) * 100 / (k ? k : 1);
     if (b > 80) b = 50 * b - 4000;
     return (axisParallel ? 0 : 10) + 200 * static_cast<int64_t>(split) + b;
+}
+
+void ClearRoomMarks() {
+    if (!CurrentRooms) return;
+    for (Room* r : *CurrentRooms) r->things.Flush(myShouldDelete::NoDelete);
 }
 
 void BuildBSPTree(BSPTree& tree, WallFile& walls) {

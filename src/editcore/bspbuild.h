@@ -23,6 +23,10 @@ using BSPList = std::vector<BSPNode*>;
 // The most nodes a stored tree can index (u16 indices, 65535 meaning none).
 inline constexpr uint32_t MaxBSPNodes = 0xFFFE;
 
+// Empties the thing list of every room of the current sub-map: the
+// compiler's work mark, which BuildBSPTree clears first.
+void ClearRoomMarks();
+
 // The whole compile: rooms lose their thing lists, walls are prepared, the
 // tree is cleared and rebuilt from the walls. A failure (the compiler's
 // panics, "Clip outside", too many nodes) throws and leaves the tree empty;

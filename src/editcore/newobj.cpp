@@ -67,8 +67,3 @@ Rect GetWallsBounds() {
     }
     return r;
 }
-
-void ClearRoomMarks() {
-    if (!CurrentRooms) return;
-    for (Room* r : *CurrentRooms) r->things.Flush(myShouldDelete::NoDelete);
-}

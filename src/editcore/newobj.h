@@ -33,6 +33,3 @@ Thing* NewThing(int32_t x, int32_t z);
 // The union of the walls' (x1, z1, x2, z2) as stored, over the walls whose
 // four values are not all 0; (0, 0, 0, 0) without such walls.
 Rect GetWallsBounds();
-// Empties the thing list of every room of the current sub-map (the BSP
-// compiler's work mark).
-void ClearRoomMarks();

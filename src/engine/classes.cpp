@@ -1,18 +1,20 @@
 #include "engine/classes.h"
 
 #include "engine/audio/classes.h"
+#include "engine/blockmap/classes.h"
+#include "engine/events/classes.h"
 #include "engine/map/classes.h"
 #include "engine/objects/classes.h"
-#include "engine/objects/thingclasses.h"
 #include "engine/pictures/classes.h"
 #include "foundation/classes.h"
 
-// Each engine folder adds its own registration function here as it lands.
+// Each engine folder registers its own classes; this is the order they run in.
 void RegisterAllClasses() {
     RegisterFoundationClasses();
     RegisterPictureClasses();
     RegisterMapClasses();
+    RegisterEventClasses();
     RegisterObjectClasses();
-    RegisterThingClasses();
+    RegisterBlockMapClasses();
     RegisterAudioClasses();
 }

@@ -230,12 +230,13 @@ size_t ClassRegistry::Count() {
 
 WR_STREAMABLE_ABSTRACT_IMPL(StreamableObject, 0);
 
-std::unique_ptr<StreamableObject> ReadObject(ibstream& is, const char* expected) {
+std::unique_ptr<StreamableObject> ReadObject(ibstream& is, const char* expected, StreamableTest accepts) {
     uint16_t id = is.ReadU16();
     const StreamableClass* cls = ClassRegistry::FindById(id);
     if (!cls) throw XStrmObj(XStrmObj::UnknownId, expected);
     if (!cls->factory) throw XStrmObj(XStrmObj::Other, std::string("Can't create abstract class ") + cls->name);
     std::unique_ptr<StreamableObject> obj(cls->factory());
+    if (accepts && !accepts(*obj)) throw XStrmObj(XStrmObj::WrongId, expected, obj->ClassName());
     ibstream::Reading r(is, cls->name);
     uint8_t version = is.ReadU8();
     obj->Read(is, version);

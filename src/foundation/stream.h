@@ -70,10 +70,19 @@ public:
     // The innermost record being read, for error texts.
     const char* Context() const { return context_.empty() ? "file" : context_.back(); }
 
-    // Marks the record being read for the life of the guard.
+    // How deeply records may nest in one stream. The deepest real files nest
+    // about ten records; the cap keeps a hostile chain of container records
+    // from exhausting the stack.
+    static constexpr size_t MaxDepth = 64;
+
+    // Marks the record being read for the life of the guard; raises XStrmObj
+    // reason 5 when records nest deeper than MaxDepth.
     class Reading {
     public:
-        Reading(ibstream& s, const char* name) : s_(s) { s_.context_.push_back(name); }
+        Reading(ibstream& s, const char* name) : s_(s) {
+            if (s_.context_.size() >= MaxDepth) s_.Fail(std::string("Records nested too deeply reading ") + name);
+            s_.context_.push_back(name);
+        }
         ~Reading() { s_.context_.pop_back(); }
         Reading(const Reading&) = delete;
         Reading& operator=(const Reading&) = delete;
@@ -199,17 +208,19 @@ private:
 #define WR_STREAMABLE_ABSTRACT_IMPL(Cls, version) StreamableClass Cls::Class(#Cls, nullptr, (version))
 
 // Reads a record of any registered class. The object belongs to the caller;
-// when its body or the caller's type check throws it is freed.
-std::unique_ptr<StreamableObject> ReadObject(ibstream& is, const char* expected);
+// when its body throws it is freed. With accepts given, the new object is
+// tested before its body is read, and one it refuses raises reason 0 naming
+// expected and the class read: a file cannot make a reader descend into
+// records of a class it never takes.
+using StreamableTest = bool (*)(const StreamableObject&);
+std::unique_ptr<StreamableObject> ReadObject(ibstream& is, const char* expected, StreamableTest accepts = nullptr);
 
 // Reads a record and checks that it is a T or derived from T (reason 0 otherwise).
 template <class T>
 std::unique_ptr<T> ReadTyped(ibstream& is) {
-    std::unique_ptr<StreamableObject> o = ReadObject(is, T::Class.name);
-    T* t = dynamic_cast<T*>(o.get());
-    if (!t) throw XStrmObj(XStrmObj::WrongId, T::Class.name, o->ClassName());
-    o.release();
-    return std::unique_ptr<T>(t);
+    std::unique_ptr<StreamableObject> o =
+        ReadObject(is, T::Class.name, [](const StreamableObject& s) { return dynamic_cast<const T*>(&s) != nullptr; });
+    return std::unique_ptr<T>(static_cast<T*>(o.release()));
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "musiclib/sorvelin.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -45,6 +47,7 @@ struct Player {
     int32_t index = 0;
     uint32_t period = 5;
     uint32_t pending = 0;   // the armed timer event, 0 none
+    uint32_t due = 0;       // when the armed event is due, on the timer's clock
     bool playing = false;
     bool endAtWrap = false;
     bool periodBegun = false;
@@ -76,12 +79,23 @@ uint32_t StopLocked(Player& p) {
 
 void TimerProc(uint32_t id, void*);
 
-// Sends the events that are due and arms the next timer event. At most one
-// pass over the song per timer event: a song whose delays are all shorter
-// than the period is sent once, then the chain waits one period.
+// Sends the events that are due and arms the next timer event.
+//
+// Each due time counts from the previous due time, not from the moment this
+// procedure ran: a timer event always fires a little late, and measuring from
+// the wake-up would add that lateness to every later event, so a long song
+// would drift behind its tempo. An event whose delay is shorter than the
+// period goes with the one before it; one that is due, or due within a
+// period, because this procedure ran late is sent at once too.
+//
+// At most one pass over the song per timer event: a song whose delays are all
+// shorter than the period is sent once, then the chain waits one period.
 void Advance(Player& p) {
     p.pending = 0;
+    const uint32_t now = p.Clock().Now();
     if (p.index >= p.count) p.index = 0;
+    // How far ahead of now the next event is due (negative when late).
+    int64_t ahead = -int64_t(int32_t(now - p.due));
     uint32_t delay = 0;
     for (int32_t sent = 1;; ++sent) {
         p.device->ShortMsg(p.events[p.index].message);
@@ -91,13 +105,18 @@ void Advance(Player& p) {
             PostWindowMessage(p.window, MusicWrapped);
             return;
         }
-        delay = p.events[p.index].delay * p.multiplier;
-        if (delay >= p.period) break;
+        const uint32_t scaled = p.events[p.index].delay * p.multiplier;
+        if (scaled >= p.period) ahead += scaled;
+        if (ahead >= int64_t(p.period)) {
+            delay = uint32_t(std::min<int64_t>(ahead, UINT32_MAX));
+            break;
+        }
         if (sent >= p.count) {
             delay = p.period;
             break;
         }
     }
+    p.due = now + delay;
     uint32_t next = p.Clock().SetEvent(delay, p.period, TimerProc, nullptr);
     if (next == 0) {
         StopLocked(p);
@@ -195,6 +214,7 @@ uint32_t MusicPlay() {
     uint32_t err = p.Clock().BeginPeriod(p.period);
     if (err != Timer::NoError) return err;
     p.index = 0;
+    p.due = p.Clock().Now() + p.period;
     uint32_t id = p.Clock().SetEvent(p.period, p.period, TimerProc, nullptr);
     if (id == 0) {
         p.Clock().EndPeriod(p.period);

@@ -58,6 +58,11 @@ uint32_t ThreadTimer::SetEvent(uint32_t delay, uint32_t resolution, Procedure pr
     return id;
 }
 
+uint32_t ThreadTimer::Now() const {
+    const auto t = std::chrono::steady_clock::now().time_since_epoch();
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(t).count());
+}
+
 uint32_t ThreadTimer::KillEvent(uint32_t id) {
     std::unique_lock lock(mutex_);
     for (auto it = pending_.begin(); it != pending_.end(); ++it) {

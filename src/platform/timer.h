@@ -38,6 +38,10 @@ public:
     // Sets a one-shot event; returns its id, or 0 when none can be set.
     virtual uint32_t SetEvent(uint32_t delay, uint32_t resolution, Procedure proc, void* user) = 0;
     virtual uint32_t KillEvent(uint32_t id) = 0;
+    // The timer's clock in milliseconds, wrapping; a delay set at this reading
+    // falls due at reading + delay. Callers that keep a schedule compare
+    // readings by their difference.
+    virtual uint32_t Now() const = 0;
 };
 
 // A timer thread on the steady clock. The thread starts with the first event
@@ -54,6 +58,7 @@ public:
     uint32_t EndPeriod(uint32_t period) override;
     uint32_t SetEvent(uint32_t delay, uint32_t resolution, Procedure proc, void* user) override;
     uint32_t KillEvent(uint32_t id) override;
+    uint32_t Now() const override;
 
     static constexpr uint32_t PeriodMin = 1;
     static constexpr uint32_t PeriodMax = 1000000;

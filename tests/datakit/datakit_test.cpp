@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -31,6 +32,7 @@
 #include "editcore/checkerrors.h"
 #include "editcore/mapcheck.h"
 #include "editcore/selection.h"
+#include "engine/game/gamestate.h"
 #include "engine/map/gamefile.h"
 #include "engine/map/gamemap.h"
 #include "engine/objects/elevator.h"
@@ -454,6 +456,21 @@ TEST_F(DataSet, DemoMapsAreCompiledAndPassTheMapCheck) {
         m.map.SelectSubMap(0);
         EXPECT_EQ(MusicFileName, "music\\default.mus");
     }
+}
+
+// The program ends, or the next map opens, in the middle of a game: the map
+// goes with its things in rooms and cells and its lifts on the move.
+TEST_F(DataSet, DemoMapsGoMidGame) {
+    for (const char* name : datakit::DemoMaps) {
+        auto m = std::make_unique<LoadedMap>(dir.str(), name);
+        m->map.MakeCurrent(0);
+        GameMode = 1;
+        m->map.StartGame();
+        m->map.Broadcast(MapStart, 0, 0);
+        m.reset();
+        EXPECT_EQ(Elevators.Count(), 0u) << name;
+    }
+    ResetGameState();
 }
 
 TEST_F(DataSet, FirstDemoShowsEveryFeature) {

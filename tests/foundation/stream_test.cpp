@@ -45,6 +45,29 @@ class Abstract : public StreamableObject {
 };
 WR_STREAMABLE_ABSTRACT_IMPL(Abstract, 0);
 
+// Records whose body was read; a type check must refuse a record before that.
+int g_spyBodies = 0;
+class Spy : public StreamableObject {
+    WR_STREAMABLE(Spy)
+public:
+    void Read(ibstream& is, uint8_t) override {
+        ++g_spyBodies;
+        is.ReadU8();
+    }
+};
+WR_STREAMABLE_IMPL(Spy, 0);
+
+// A container of its own kind: u8 1 and a Box, or u8 0.
+class Box : public StreamableObject {
+    WR_STREAMABLE(Box)
+public:
+    std::unique_ptr<Box> inner;
+    void Read(ibstream& is, uint8_t) override {
+        if (is.ReadU8()) inner = ReadTyped<Box>(is);
+    }
+};
+WR_STREAMABLE_IMPL(Box, 0);
+
 struct SelfFramed {
     static StreamableClass Class;
 };
@@ -53,7 +76,8 @@ StreamableClass SelfFramed::Class("SelfFramed", nullptr, 4);
 class StreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (StreamableClass* c : {&Base::Class, &Derived::Class, &Other::Class, &Abstract::Class, &SelfFramed::Class})
+        for (StreamableClass* c : {&Base::Class, &Derived::Class, &Other::Class, &Abstract::Class, &SelfFramed::Class,
+                                  &Spy::Class, &Box::Class})
             ClassRegistry::Register(*c);
     }
 };
@@ -120,6 +144,67 @@ TEST_F(StreamTest, ErrorsCarryReasonAndText) {
             EXPECT_EQ(e.why(), c.text);
         }
     }
+}
+
+TEST_F(StreamTest, TypeIsCheckedBeforeTheBodyIsRead) {
+    uint16_t spy = ClassId("Spy");
+    std::vector<uint8_t> bytes = {uint8_t(spy), uint8_t(spy >> 8), 0, 7};
+    g_spyBodies = 0;
+    ibstream is(bytes);
+    try {
+        ReadTyped<Base>(is);
+        FAIL();
+    } catch (const XStrmObj& e) {
+        EXPECT_EQ(e.why(), "StramableObject: Wrong ID expected Base read Spy");
+    }
+    EXPECT_EQ(g_spyBodies, 0);
+    ibstream again(bytes);
+    EXPECT_NE(ReadTyped<Spy>(again), nullptr);
+    EXPECT_EQ(g_spyBodies, 1);
+}
+
+TEST_F(StreamTest, NestingIsCappedPerStream) {
+    // depth Box records, each holding the next.
+    auto chain = [](size_t depth) {
+        uint16_t box = ClassId("Box");
+        std::vector<uint8_t> b;
+        for (size_t i = 0; i < depth; ++i) b.insert(b.end(), {uint8_t(box), uint8_t(box >> 8), 0, uint8_t(i + 1 < depth)});
+        return b;
+    };
+    struct Case {
+        const char* name;
+        size_t depth;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"at the cap", ibstream::MaxDepth, true},
+        {"one beyond", ibstream::MaxDepth + 1, false},
+        {"a chain that would exhaust the stack", 200000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ibstream is(chain(c.depth));
+        if (c.accepted) {
+            EXPECT_NE(ReadTyped<Box>(is), nullptr);
+            EXPECT_TRUE(is.AtEnd());
+            continue;
+        }
+        try {
+            ReadTyped<Box>(is);
+            ADD_FAILURE();
+        } catch (const XStrmObj& e) {
+            EXPECT_EQ(e.Reason(), XStrmObj::Other);
+            EXPECT_EQ(e.why(), "StramableObject: Records nested too deeply reading Box");
+        }
+    }
+    // The depth is of one record within another, not of records read one after another.
+    std::vector<uint8_t> flat;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<uint8_t> one = chain(ibstream::MaxDepth);
+        flat.insert(flat.end(), one.begin(), one.end());
+    }
+    ibstream is(flat);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(ReadTyped<Box>(is), nullptr);
 }
 
 TEST_F(StreamTest, DuplicateIdAndUnregisteredWrite) {

@@ -38,7 +38,7 @@ void ReadMidi(const uint8_t* data, size_t size) {
         Check(!r.error.empty() && r.song.empty());
         return;
     }
-    Check(!r.song.empty() && r.song.size() <= Music::MaxEvents);
+    Check(!r.song.empty() && r.song.size() <= size / 2);
     RoundTrip(r.song);
 }
 

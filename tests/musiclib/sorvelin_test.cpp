@@ -123,6 +123,51 @@ TEST_F(SorvelinTest, MultiplierScalesEveryDelay) {
     EXPECT_EQ(Notes(), expected);
 }
 
+TEST_F(SorvelinTest, LateTimerEventsDoNotDelayTheRestOfTheSong) {
+    // Every timer event fires late by the same amount; each note is then late
+    // by that amount, never by the sum of all lateness before it. A note that
+    // is already due when its predecessor's event fires goes out at once.
+    const MusicEvent song[] = {{10, A}, {10, B}, {10, C}};
+    struct Case {
+        const char* name;
+        uint32_t lateness;
+        std::vector<Sent> notes;
+    } cases[] = {
+        {"on time", 0, {{5, A}, {15, B}, {25, C}, {35, A}, {45, B}, {55, C}}},
+        {"3 ms late", 3, {{8, A}, {18, B}, {28, C}, {38, A}, {48, B}, {58, C}}},
+        {"12 ms late: a note that is due goes with the one before it", 12,
+         {{17, A}, {17, B}, {37, C}, {37, A}, {57, B}, {57, C}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Begin();
+        timer.SetLateness(c.lateness);
+        MusicSetSong(song, 3, 1);
+        const uint32_t start = timer.Now();
+        ASSERT_EQ(MusicPlay(), 0u);
+        timer.Advance(60);
+        MusicStop();
+        std::vector<Sent> notes = Notes();
+        for (Sent& n : notes) n.time -= start;
+        EXPECT_EQ(notes, c.notes);
+    }
+}
+
+TEST_F(SorvelinTest, ASongOfAnyLengthPlaysWholeAndWraps) {
+    Begin();
+    std::vector<MusicEvent> song(70000);
+    for (size_t i = 0; i < song.size(); ++i) song[i] = {i ? 5u : 0u, 0x90u | uint32_t(i % 128) << 8 | uint32_t(i / 128 % 128) << 16};
+    MusicSetSong(song.data(), int32_t(song.size()), 1);
+    ASSERT_EQ(MusicPlay(), 0u);
+    timer.Advance(5 * 70000 + 5);
+    std::vector<Sent> notes = Notes();
+    ASSERT_EQ(notes.size(), song.size() + 2);  // the whole song, then events 0 and 1 again
+    for (size_t i = 0; i < notes.size(); ++i) {
+        ASSERT_EQ(notes[i].message, song[i % song.size()].message) << i;
+        ASSERT_EQ(notes[i].time, 5 * (i % song.size() + 1) + (i >= song.size() ? 5 * (song.size() - 1) : 0)) << i;
+    }
+}
+
 TEST_F(SorvelinTest, EndAtWrapStopsAfterTheLastEventAndPostsOnce) {
     Begin();
     const MusicEvent song[] = {{0, A}, {0, B}, {100, C}};

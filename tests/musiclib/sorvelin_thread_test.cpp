@@ -2,12 +2,15 @@
 // one message may reach the device once MusicStop or MusicEnd has returned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "musiclib/sorvelin.h"
 #include "platform/midiout.h"
+#include "platform/null/recordingmidi.h"
 #include "platform/null/recordingpost.h"
 #include "platform/timer.h"
 
@@ -102,6 +105,48 @@ TEST(SorvelinThreads, EndAtWrapPostsFromTheTimerThread) {
     EXPECT_EQ(midi.sent.load(), 2 + 3 + 32);  // program changes, the song once, silence
     MusicEnd(1);
     SorvelinSetBackends(nullptr, nullptr);
+}
+
+TEST(SorvelinThreads, LatenessDoesNotAddUpOverASong) {
+    // 400 notes 5 ms apart on the real timer thread, each event fired a
+    // little late. Measured from the first note, the song's last notes are
+    // no later than its first ones: the lateness of one event is not carried
+    // into the next. (Measuring each delay from the wake-up instead falls
+    // behind by the wake-up latency per note, tens of ms over this song.)
+    Timer::ThreadTimer timer;
+    const auto t0 = std::chrono::steady_clock::now();
+    RecordingMidi midi([t0] {
+        return uint32_t(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+    });
+    RecordingPostTarget window;
+    SorvelinSetBackends(&midi, &timer);
+    ASSERT_EQ(MusicBegin(&window), 10005u);
+    constexpr int N = 400;
+    std::vector<MusicEvent> song(N);
+    for (int i = 0; i < N; ++i) song[size_t(i)] = {5, 0x407F90u | uint32_t(i % 100) << 8};
+    MusicSetSong(song.data(), N, 1);
+    MusicEnd(0);  // once through
+    midi.Clear();
+    ASSERT_EQ(MusicPlay(), 0u);
+    for (int i = 0; i < 400 && SorvelinIsPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(SorvelinIsPlaying());
+    MusicEnd(1);
+    SorvelinSetBackends(nullptr, nullptr);
+
+    std::vector<double> late;  // ms behind the song, from the first note
+    for (const RecordingMidi::Sent& s : midi.Messages())
+        if ((s.message & 0xF0) == 0x90) late.push_back(double(s.time) / 1000.0 - 5.0 * double(late.size()));
+    ASSERT_EQ(late.size(), size_t(N));
+    for (double& l : late) l -= late.front();
+    // Medians of the first and last 50 notes, so that one slow wake-up on a
+    // busy machine does not decide.
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const double first = median({late.begin(), late.begin() + 50});
+    const double last = median({late.end() - 50, late.end()});
+    EXPECT_NEAR(last, first, 3.0) << "the last notes are " << last - first << " ms later than the first";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/blockmap/blockmap.h"
 #include "engine/events/hooks.h"
+#include "engine/map/bsptree.h"
 #include "engine/map/gamemap.h"
 #include "engine/objects/decoration.h"
 #include "engine/objects/player.h"
@@ -18,7 +19,6 @@
 #include "engine/pictures/sprite.h"
 #include "engine/pictures/txfile.h"
 #include "engine/pictures/txload.h"
-#include "engine/render/bsptree.h"
 
 namespace golden {
 

@@ -13,6 +13,7 @@
 #include "engine/classes.h"
 #include "engine/game/clock.h"
 #include "engine/game/gamestate.h"
+#include "engine/map/bsptree.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
 #include "engine/objects/decoration.h"
@@ -20,7 +21,6 @@
 #include "engine/objects/room.h"
 #include "engine/pictures/sprite.h"
 #include "engine/pictures/txfile.h"
-#include "engine/render/bsptree.h"
 
 namespace thingworld {
 
@@ -72,16 +72,7 @@ protected:
         RegisterAllClasses();
         ResetGameState();
         ResetCurrentLists();
-        map = std::make_unique<GameMap>();
-        SubMap& s = map->SubMapAt(0);
-        left = AddRoom(s, 0, 256);
-        right = AddRoom(s, 0, 256);
-        s.tree.Add(new TwoRooms(left, right));
-        s.tree.root = s.tree[0];
-        s.blockMap.Allocate(8, 8, -1024, -1024);
-        sprite = new Sprite(20, 60);
-        spriteIndex = static_cast<uint16_t>(map->Pictures().Add("thing.spt", sprite));
-        map->MakeCurrent(0);
+        NewMap();
         InstallSoundEffects(&sounds);
         GameMode = 1;
         GameClock = 10;
@@ -94,6 +85,20 @@ protected:
         ResetCurrentLists();
         ResetGameState();
         GameClock = 0;
+    }
+
+    // The map described above, in place of the one there was.
+    void NewMap() {
+        map = std::make_unique<GameMap>();
+        SubMap& s = map->SubMapAt(0);
+        left = AddRoom(s, 0, 256);
+        right = AddRoom(s, 0, 256);
+        s.tree.Add(new TwoRooms(left, right));
+        s.tree.root = s.tree[0];
+        s.blockMap.Allocate(8, 8, -1024, -1024);
+        sprite = new Sprite(20, 60);
+        spriteIndex = static_cast<uint16_t>(map->Pictures().Add("thing.spt", sprite));
+        map->MakeCurrent(0);
     }
 
     static Room* AddRoom(SubMap& s, int32_t floor, int32_t ceiling) {

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <limits>
 
+#include "foundation/stream.h"
 #include "platform/prompt.h"
 
 namespace {
@@ -102,8 +103,7 @@ int64_t ConvertTrackEvents(Track& t, Music& music) {
                 message = 0xB0 | c | uint32_t(d1) << 8 | uint32_t(d2) << 16;
             else if (kind == 0xC0)
                 message = 0xC0 | c | uint32_t(d1) << 8;
-            if (message && !music.Add(message))
-                Fail("the song has more than " + std::to_string(Music::MaxEvents) + " events");
+            if (message && !music.Add(message)) Fail("the song has more events than its file can hold");
         }
 
         int64_t delta = t.Number();
@@ -116,10 +116,12 @@ std::string g_lastError;
 
 }  // namespace
 
-Music::Music(uint32_t division) : division_(division ? division : 120) { tempi_.push_back({0, 500000}); }
+Music::Music(uint32_t division, size_t capacity) : division_(division ? division : 120), capacity_(capacity) {
+    tempi_.push_back({0, 500000});
+}
 
 bool Music::Add(uint32_t message) {
-    if (events_.size() >= MaxEvents) return false;
+    if (events_.size() >= capacity_) return false;
     events_.push_back({time_, message});
     return true;
 }
@@ -172,7 +174,10 @@ MidiConversion ConvertMidiImage(const uint8_t* data, size_t size) {
         if (tracks == 0) Fail("the file has no tracks");
         if (tracks > MaxMidiTracks) Fail("the file has more than " + std::to_string(MaxMidiTracks) + " tracks");
 
-        Music music(division);
+        // Every event takes at least two bytes of the file (a delta and a data
+        // byte under running status), so a song never holds more than half the
+        // file's size in events: the list may grow to that and no further.
+        Music music(division, size / 2);
         std::vector<Track> list;
         size_t cursor = 18;  // the first track's length, after its tag
         for (uint32_t i = 0; i < tracks; ++i) {
@@ -225,29 +230,20 @@ void MidiToMusMessage(const std::string& text) {
 
 int ConvertMidiToMus(const std::string& midiPath, const std::string& musPath) {
     g_lastError.clear();
-    std::vector<uint8_t> bytes;
-    {
-        std::ifstream in(midiPath, std::ios::binary | std::ios::ate);
-        if (!in) {
-            g_lastError = "Can't open " + midiPath;
-            return 0;
-        }
-        const std::streamoff size = in.tellg();
-        if (size < 0) {
-            g_lastError = "Can't read " + midiPath;
-            return 0;
-        }
-        if (uint64_t(size) > MaxMidiFileSize) {
-            g_lastError = midiPath + " is too large for a MIDI file";
-            return 0;
-        }
-        bytes.resize(size_t(size));
-        in.seekg(0);
-        if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-            g_lastError = "Can't read " + midiPath;
-            return 0;
-        }
+    // The size is asked first, so that a huge file is refused unread.
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(midiPath, ec);
+    if (!ec && size > MaxMidiFileSize) {
+        g_lastError = midiPath + " is too large for a MIDI file";
+        return 0;
     }
+    ibstream in;
+    if (ec || !in.Open(midiPath)) {
+        g_lastError = "Can't open " + midiPath;
+        return 0;
+    }
+    std::vector<uint8_t> bytes(in.Size());
+    in.Read(bytes.data(), bytes.size());
     MidiConversion r = ConvertMidiImage(bytes.data(), bytes.size());
     if (r.smpte) MidiToMusMessage("** Slack programmer error -- SMPTE frames not supported **\n");
     if (!r.ok) {

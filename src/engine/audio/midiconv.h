@@ -16,12 +16,11 @@
 #include "engine/audio/musicfile.h"
 
 // The converter's event list: messages stamped with their time in ticks, and
-// the tempo changes that turn ticks into milliseconds.
+// the tempo changes that turn ticks into milliseconds. The list grows as
+// needed up to its capacity.
 class Music {
 public:
-    static constexpr size_t MaxEvents = 10000;
-
-    explicit Music(uint32_t division = 120);
+    explicit Music(uint32_t division = 120, size_t capacity = SIZE_MAX);
 
     void SetTime(int64_t ticks) { time_ = ticks; }
     int64_t Time() const { return time_; }
@@ -47,6 +46,7 @@ private:
         uint32_t microsPerQuarter;
     };
     uint32_t division_;
+    size_t capacity_;
     int64_t time_ = 0;
     std::vector<Timed> events_;
     std::vector<Tempo> tempi_;

@@ -90,6 +90,19 @@ void ClearReadyEvents() {
     }
 }
 
+void DropReadyEventsTo(const std::function<bool(const GameObj*)>& doomed) {
+    EventPool& pool = Pool();
+    for (EventBucket** link = &ReadyEvents; *link;) {
+        EventBucket* b = *link;
+        if (doomed(b->target)) {
+            *link = b->next;
+            pool.Give(b);
+        } else {
+            link = &b->next;
+        }
+    }
+}
+
 uint32_t FreeEventBuckets() { return Pool().available; }
 uint32_t DroppedEvents() { return Pool().dropped; }
 

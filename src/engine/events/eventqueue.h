@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/objects/gameobj.h"
 
@@ -36,6 +37,9 @@ void PostEvent(GameObj* target, uint32_t message, int32_t p1, uint32_t p2);
 void DispatchEvents(EventList& list);
 // Returns every bucket of the ready list to the pool without delivering it.
 void ClearReadyEvents();
+// Returns to the pool, undelivered, the ready buckets whose target is doomed
+// (objects about to be deleted); the others keep their order.
+void DropReadyEventsTo(const std::function<bool(const GameObj*)>& doomed);
 
 // Buckets in the free list; messages dropped because none was free.
 uint32_t FreeEventBuckets();

@@ -82,6 +82,12 @@ public:
     void ReplaceObject(const GameObj* oldObj, GameObj* newObj);
 };
 
+// Hook delivery: fires the hooks of CurrentHooks whose source is obj and
+// whose trigger mask shares an event bit with the message. Each target's
+// handler gets HookBit | the hook's command, the hook's parameter and obj,
+// with the target's own sub-map selected; the targets' own hooks do not fire.
+void NotifyHooks(GameObj* obj, uint32_t message);
+
 // The records with their frame (another id raises XStrmObj reason 2).
 // Writing finds the hook ends' references in CurrentMap.
 ibstream& operator>>(ibstream& is, HookVector& hooks);

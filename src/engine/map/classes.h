@@ -1,6 +1,5 @@
-// The explicit registration list of the map model's persistent classes.
+// The explicit registration list of the map's persistent classes.
 #pragma once
 
-// Registers the map and sub-map records, the event hooks and event mask, the
-// map object base and the sub-map lists with what they hold.
+// Registers the map and sub-map records and the BSP tree records.
 void RegisterMapClasses();

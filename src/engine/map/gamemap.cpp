@@ -1,12 +1,13 @@
 #include "engine/map/gamemap.h"
 
+#include <unordered_set>
+
+#include "engine/events/eventqueue.h"
 #include "engine/map/current.h"
 #include "engine/objects/player.h"
 #include "engine/pictures/txfile.h"
 
 StreamableClass GameMap::Class("GameMap", nullptr, 1);
-
-std::string MusicFileName = "music\\default.mus";
 
 GameMap::GameMap() : pictures_(std::make_unique<TextureFile>()), startPlayer_(std::make_unique<Player>()) {
     for (auto& s : subMaps_) s = std::make_unique<SubMap>();
@@ -18,6 +19,17 @@ GameMap::GameMap() : pictures_(std::make_unique<TextureFile>()), startPlayer_(st
 }
 
 GameMap::~GameMap() {
+    // Messages queued for this map's objects would reach them after they are
+    // freed (a map swapped mid-game).
+    if (ReadyEvents) {
+        std::unordered_set<const GameObj*> own{startPlayer_.get()};
+        for (auto& sp : subMaps_) {
+            for (const Room* r : sp->rooms) own.insert(r);
+            for (const Wall* w : sp->walls) own.insert(w);
+            for (const Thing* t : sp->things) own.insert(t);
+        }
+        DropReadyEventsTo([&own](const GameObj* target) { return own.count(target) != 0; });
+    }
     if (CurrentMap == this) CurrentMap = nullptr;
     if (CurrentHooks == &hooks) CurrentHooks = nullptr;
     if (CurrentTextures == pictures_.get()) CurrentTextures = nullptr;
@@ -136,12 +148,7 @@ bool GameMap::SetSubMapCount(int32_t n) {
 }
 
 PublishedLists::PublishedLists()
-    : rooms(CurrentRooms),
-      walls(CurrentWalls),
-      tree(CurrentBSPTree),
-      things(CurrentThings),
-      blockMap(CurrentBlockMap),
-      sndMaps(CurrentSndMaps) {}
+    : SubMapLists{CurrentRooms, CurrentWalls, CurrentBSPTree, CurrentThings, CurrentBlockMap, CurrentSndMaps} {}
 
 void PublishedLists::Restore() const {
     CurrentRooms = rooms;
@@ -153,6 +160,8 @@ void PublishedLists::Restore() const {
 }
 
 SelectionGuard::SelectionGuard(GameMap& map) : map_(map), subMap_(map.currentSubMap_) {}
+
+SelectionGuard::SelectionGuard(GameMap& map, int32_t visit) : SelectionGuard(map) { map.SelectSubMap(visit); }
 
 SelectionGuard::~SelectionGuard() {
     map_.currentSubMap_ = subMap_;

@@ -9,15 +9,11 @@
 #include <string>
 
 #include "engine/events/hooks.h"
+#include "engine/map/current.h"
 #include "engine/map/submap.h"
 
 class Player;
 class TextureFile;
-
-// The song played at game start; the map file carries it. At most
-// MusicFileNameMax characters; initially "music\default.mus".
-inline constexpr size_t MusicFileNameMax = 127;
-extern std::string MusicFileName;
 
 class GameMap {
 public:
@@ -29,7 +25,9 @@ public:
     // its hooks, pictures and start player, and selects sub-map 0.
     GameMap();
     // Frees hooks, sub-maps, start player and pictures; current pointers that
-    // lead into this map become none.
+    // lead into this map become none. Safe while its game runs, whichever map
+    // is current: things outside it that stand in its rooms or cells (the
+    // live player) are let go, and ready events to its objects are dropped.
     virtual ~GameMap();
     GameMap(const GameMap&) = delete;
     GameMap& operator=(const GameMap&) = delete;
@@ -141,16 +139,9 @@ obstream& operator<<(obstream& os, GameMap& map);
 // The six sub-map lists as they are published now (CurrentRooms,
 // CurrentWalls, CurrentBSPTree, CurrentThings, CurrentBlockMap,
 // CurrentSndMaps), to be put back later.
-struct PublishedLists {
+struct PublishedLists : SubMapLists {
     PublishedLists();
     void Restore() const;
-
-    RoomFile* rooms;
-    WallFile* walls;
-    BSPTree* tree;
-    ThingFile* things;
-    BlockMap* blockMap;
-    SndMaps* sndMaps;
 };
 
 // Keeps the selection it found: the map's selected sub-map and every
@@ -160,6 +151,9 @@ struct PublishedLists {
 class SelectionGuard {
 public:
     explicit SelectionGuard(GameMap& map);
+    // Keeps the selection found, then selects sub-map visit (with
+    // GameMap::SelectSubMap's range rule).
+    SelectionGuard(GameMap& map, int32_t visit);
     ~SelectionGuard();
     SelectionGuard(const SelectionGuard&) = delete;
     SelectionGuard& operator=(const SelectionGuard&) = delete;

@@ -1,6 +1,7 @@
 #include "engine/map/submap.h"
 
 #include "engine/map/current.h"
+#include "engine/objects/decoration.h"
 
 StreamableClass SubMap::Class("SubMap", nullptr, 1);
 
@@ -39,21 +40,32 @@ void SubMap::SetCompiled(bool compiled) {
     flags &= ~FlagCompiled;
 }
 
-void SubMap::Clear() {
-    MakeCurrent();
-    // The order of the destructor: what refers to rooms and walls goes first.
+SubMap::~SubMap() { DeleteObjects(); }
+
+void SubMap::DeleteObjects() {
+    // A thing's own unlinking finds its room and cell through CurrentMap,
+    // which may be gone or another map by now: the links are undone from
+    // this side first, so no thing or room reads the other once freed.
+    Decoration::ReleaseCells(blockMap);
+    for (Room* r : rooms) r->ReleaseThings();
     sndMaps.Flush(myShouldDelete::DefDelete);
     blockMap.Free();
     things.Flush(myShouldDelete::DefDelete);
     tree.Clear();
     walls.Flush(myShouldDelete::DefDelete);
     rooms.Flush(myShouldDelete::DefDelete);
+}
+
+void SubMap::Clear() {
+    MakeCurrent();
+    DeleteObjects();
     flags = FlagEmpty;
 }
 
 void SubMap::StartGame(int32_t index) {
     MakeCurrent();
     rooms.StartGame();
+    walls.StartGame();
     blockMap.ClearThings();
     things.StartGame(index);
     sndMaps.ClearAlerted();

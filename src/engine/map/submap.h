@@ -9,12 +9,12 @@
 #include <cstdint>
 
 #include "engine/blockmap/blockmap.h"
+#include "engine/map/bsptree.h"
 #include "engine/objects/gameobj.h"
 #include "engine/objects/room.h"
 #include "engine/objects/sndmap.h"
 #include "engine/objects/thing.h"
 #include "engine/objects/wall.h"
-#include "engine/render/bsptree.h"
 #include "foundation/stream.h"
 
 class SubMap {
@@ -29,7 +29,9 @@ public:
 
     // Empty lists; the sound maps know the rooms that refer to them.
     SubMap() { sndMaps.Attach(&rooms); }
-    virtual ~SubMap() = default;
+    // Deletes its objects as Clear does, without publishing anything; safe
+    // in any game state and whichever map is current.
+    virtual ~SubMap();
     SubMap(const SubMap&) = delete;
     SubMap& operator=(const SubMap&) = delete;
 
@@ -84,4 +86,11 @@ public:
     ThingFile things;
     BlockMap blockMap;
     SndMaps sndMaps;
+
+private:
+    // Unthreads every thing standing in its rooms or linked into its block
+    // map (its own and any other, such as the live player), then deletes the
+    // objects, what refers to rooms and walls first. Nothing here needs the
+    // current lists or CurrentMap.
+    void DeleteObjects();
 };

@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "engine/blockmap/blockmap.h"
+#include "engine/map/bsptree.h"
 #include "engine/map/current.h"
-#include "engine/map/gamemap.h"
 #include "engine/objects/mapdraw.h"
 #include "engine/objects/maplinks.h"
 #include "engine/objects/room.h"
 #include "engine/pictures/sprite.h"
 #include "engine/pictures/txfile.h"
 #include "engine/pictures/txload.h"
-#include "engine/render/bsptree.h"
 
 WR_STREAMABLE_IMPL(Decoration, 2);
 WR_STREAMABLE_IMPL(MovableDecor, 10);
@@ -31,12 +30,6 @@ int32_t CellOf(int32_t units, int32_t origin) { return static_cast<int32_t>((int
 int32_t ClampToInt32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
-
-// The sub-map slot of a thing, when the map has it.
-SubMap* SubMapOf(uint8_t index) {
-    if (!CurrentMap || index >= CurrentMap->Count()) return nullptr;
-    return &CurrentMap->SubMapAt(index);
-}
 }  // namespace
 
 GameObjBehaviour Decoration::Behaviour{&DecorationBuildTableUnset, &Decoration::HandleMessage};
@@ -49,8 +42,8 @@ Decoration::~Decoration() {
     // Only a room that is still in its sub-map's list is touched: while a
     // map is taken down its rooms may already be gone.
     if (room) {
-        SubMap* s = SubMapOf(subMap);
-        if (s && s->rooms.Find(room) != NotFound) room->UnlinkThing(this);
+        RoomFile* rooms = ListsOfSubMap(subMap).rooms;
+        if (rooms && rooms->Find(room) != NotFound) room->UnlinkThing(this);
         room = nullptr;
     }
 }
@@ -181,8 +174,8 @@ void Decoration::Place(int32_t px, int32_t pz, int32_t py, int32_t subMapIndex) 
 }
 
 Room* Decoration::FindRoom() {
-    SubMap* s = SubMapOf(subMap);
-    BSPTree* tree = s ? &s->tree : CurrentBSPTree;
+    BSPTree* tree = ListsOfSubMap(subMap).tree;
+    if (!tree) tree = CurrentBSPTree;
     Room* found = tree ? tree->Locate(x >> 16, z >> 16) : nullptr;
     if (found)
         LinkToRoom(found);
@@ -209,8 +202,7 @@ void Decoration::ChangeRoom(Room* r) {
 }
 
 BlockMap* Decoration::OwnBlockMap() const {
-    SubMap* s = SubMapOf(subMap);
-    return s ? &s->blockMap : nullptr;
+    return ListsOfSubMap(subMap).blockMap;
 }
 
 void Decoration::LinkToBlockMap() { LinkToBlockMapAt(x, z); }
@@ -257,6 +249,17 @@ void Decoration::UnlinkFromBlockMap() {
         if (nextInCell) nextInCell->prevInCell = prevInCell;
     }
     ForgetCell();
+}
+
+void Decoration::ReleaseCells(BlockMap& bm) {
+    for (int32_t cz = 0; cz < bm.height; ++cz)
+        for (int32_t cx = 0; cx < bm.width; ++cx)
+            for (auto* d = static_cast<Decoration*>(bm.GetThings(cx, cz)); d;) {
+                Decoration* next = d->nextInCell;
+                d->ForgetCell();
+                d = next;
+            }
+    bm.ClearThings();
 }
 
 void Decoration::UpdateBlockMap() {

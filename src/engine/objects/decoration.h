@@ -78,6 +78,10 @@ public:
     void UnlinkFromBlockMap();
     // A linked thing whose position is now in another cell moves to it.
     void UpdateBlockMap();
+    // Every decoration in the block map's chains forgets its cell and the
+    // chains are emptied: for a block map that goes while things (its own
+    // or others, such as the live player) are still linked into it.
+    static void ReleaseCells(BlockMap& bm);
     // Keeps the sprite between floor and ceiling; in a room lower than the
     // sprite it hangs from the ceiling.
     void FitHeight();

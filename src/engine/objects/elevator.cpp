@@ -86,16 +86,20 @@ Elevator::Elevator(const GameObjBehaviour& behaviour) : Room(behaviour) { trigge
 Elevator::~Elevator() { Elevators.Remove(this); }
 
 void Elevator::ComputeTravelTime() {
-    if (speed <= 0 || endB < endA) {
+    if (speed == 0) {
         travelTime = 0;
         return;
     }
     const int64_t t = (int64_t(endB) - endA) * 1000 / speed;
-    travelTime = static_cast<int32_t>(std::min<int64_t>(t, INT32_MAX));
+    travelTime = static_cast<int32_t>(std::clamp<int64_t>(t, INT32_MIN, INT32_MAX));
 }
 
+// The sign of the speed goes with the order of the ends: end B below end A
+// with a negative speed is a lowering lift, whose travel time is as positive
+// as a rising one's. Only a speed of 0 (no travel time) and a travel time of
+// 0 or below (ends that meet, or a speed away from end B) give no movement.
 bool Elevator::CanMove() const {
-    if (speed <= 0 || endB < endA) return false;
+    if (speed == 0 || travelTime <= 0) return false;
     // Only an astable elevator divides by its period.
     if (GetMotion() == Motion::Astable)
         return int64_t(travelTime) * 2 + int64_t(waitTime) * 2 > 0;

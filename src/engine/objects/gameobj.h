@@ -102,12 +102,8 @@ public:
     // The only way the engine hands a message to an object: nothing happens
     // unless GameMode is 1; then the object's hooks fire and its handler runs.
     // A null object receives nothing.
+    // The hooks fire through NotifyHooks (engine/events/hooks.h).
     static int SendMessage(GameObj* obj, uint32_t message, MsgParam1 p1, MsgParam2 p2);
-    // Fires the hooks of CurrentHooks whose source is obj and whose trigger
-    // mask shares an event bit with the message. Each target's handler gets
-    // HookBit | the hook's command, the hook's parameter and obj, with the
-    // target's own sub-map selected; the targets' own hooks do not fire.
-    static void NotifyHooks(GameObj* obj, uint32_t message);
 
 protected:
     // Finishes Clone: fresh is a new object of this class.

@@ -1,7 +1,6 @@
 #include "engine/objects/maplinks.h"
 
 #include "engine/map/current.h"
-#include "engine/map/gamemap.h"
 #include "engine/objects/room.h"
 #include "engine/objects/sndmap.h"
 #include "engine/pictures/texture.h"
@@ -46,18 +45,4 @@ uint16_t SndMapIndex(const SndMap* s) {
     if (!s || !CurrentSndMaps) return NoIndex;
     uint32_t i = CurrentSndMaps->Find(const_cast<SndMap*>(s));
     return i < NoIndex ? static_cast<uint16_t>(i) : NoIndex;
-}
-
-int SubMapCount() { return CurrentMap ? CurrentMap->Count() : 1; }
-
-int CurrentSubMapIndex() {
-    if (!CurrentMap) return 0;
-    for (int32_t i = 0; i < CurrentMap->Count(); ++i)
-        if (&CurrentMap->SubMapAt(i) == CurrentMap->CurrentSubMap()) return i;
-    return CurrentMap->CurrentIndex();
-}
-
-RoomFile* RoomsOfSubMap(int index) {
-    if (CurrentMap && index >= 0 && index < CurrentMap->Count()) return &CurrentMap->SubMapAt(index).rooms;
-    return CurrentRooms;
 }

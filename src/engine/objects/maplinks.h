@@ -29,10 +29,3 @@ uint16_t RoomIndex(const Room* r);
 SndMap* LinkSndMap(uint16_t index);
 uint16_t SndMapIndex(const SndMap* s);
 
-// The number of sub-maps in use; portal targets at or past it show nothing.
-int SubMapCount();
-// The index of the sub-map whose lists are current.
-int CurrentSubMapIndex();
-// The room list of sub-map index; the current room list when the map has no
-// such sub-map.
-RoomFile* RoomsOfSubMap(int index);

@@ -23,9 +23,7 @@ Room::Room(const GameObjBehaviour& behaviour) : GameObj(behaviour) { things.Owns
 
 Room::~Room() {
     DeleteEffects();
-    // The things standing in it are in no room now.
-    for (Thing* t : things)
-        if (t->room == this) t->room = nullptr;
+    ReleaseThings();
 }
 
 void Room::Read(ibstream& is, uint8_t version) {
@@ -112,6 +110,9 @@ bool Room::Uses(const Texture* resource) const {
 void Room::StartGame() {
     things.Flush(myShouldDelete::NoDelete);
     flags &= ~(Entered | Alerted);
+    // The frame counter starts again with every game, so the first frame may
+    // carry the number the room last ran at in the game before.
+    lastTick = -1;
 }
 
 int Room::HandleMessage(GameObj* obj, uint32_t message, MsgParam1 p1, MsgParam2) {
@@ -172,6 +173,12 @@ void Room::LinkThing(Thing* thing) {
 }
 
 void Room::UnlinkThing(Thing* thing) { things.Detach(thing, myShouldDelete::NoDelete); }
+
+void Room::ReleaseThings() {
+    for (Thing* t : things)
+        if (t->room == this) t->room = nullptr;
+    things.Flush(myShouldDelete::NoDelete);
+}
 
 void Room::AddEffect(RoomEffect* effect) {
     if (!effect) return;

@@ -68,6 +68,8 @@ public:
     // Puts a thing at the head of the room's list / takes it out.
     void LinkThing(Thing* thing);
     void UnlinkThing(Thing* thing);
+    // Every thing standing in the room is in no room now; the list is empty.
+    void ReleaseThings();
 
     void MakeNoise();
     void Alert();

@@ -1,6 +1,7 @@
 #include "engine/objects/walleffect.h"
 
 #include "engine/audio/soundfx.h"
+#include "engine/events/hooks.h"
 #include "engine/objects/gameobj.h"
 #include "engine/objects/maplinks.h"
 #include "engine/objects/objlist.h"
@@ -169,7 +170,7 @@ WallEffect* WEAnimateTex::Tick(StdWall& wall) {
     if (frame >= frames) {
         if (type != Animate) {
             // The explosion has played: the last frame stays.
-            GameObj::NotifyHooks(&wall, Destroyed);
+            NotifyHooks(&wall, Destroyed);
             running = 0;
             return next;
         }

@@ -10,8 +10,6 @@
 StreamableClass TxFile::Class("TxFile", nullptr, 0);
 StreamableClass TextureFile::Class("TextureFile", nullptr, 0);
 
-TextureFile* CurrentTextures = nullptr;
-
 namespace {
 
 // Pictures loading pictures (a sequence's frames) nest no deeper than this.

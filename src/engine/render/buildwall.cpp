@@ -3,10 +3,11 @@
 // room and the middle picture; and the portal variant.
 #include <algorithm>
 
+#include "engine/map/bsptree.h"
 #include "engine/objects/decoration.h"
 #include "engine/objects/room.h"
 #include "engine/objects/wall.h"
-#include "engine/render/bsptree.h"
+#include "engine/render/bspwalk.h"
 #include "engine/render/build.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawtable.h"

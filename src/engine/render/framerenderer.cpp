@@ -3,17 +3,15 @@
 #include <algorithm>
 
 #include "engine/game/gamestate.h"
+#include "engine/map/bsptree.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
-#include "engine/render/bsptree.h"
+#include "engine/render/bspwalk.h"
 #include "engine/render/build.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawtable.h"
 #include "engine/render/view.h"
 #include "foundation/frame.h"
-
-FrameSteps TheFrameSteps;
-FrameRenderer TheFrameRenderer;
 
 namespace {
 
@@ -28,15 +26,14 @@ void PortalRun(int32_t first, int32_t end, uint32_t code, int32_t depth) {
     TheFrameRenderer.AddPortalRun(first, end, code, depth);
 }
 
-// However the walk ends (an empty tree throws), the eye's sub-map is
-// selected again and the main table is current with the eye's near plane.
-class EyeSelection {
+// However the walk ends (an empty tree throws), the main table is current
+// again with the eye's near plane.
+class MainTableAfter {
 public:
-    EyeSelection() = default;
-    EyeSelection(const EyeSelection&) = delete;
-    EyeSelection& operator=(const EyeSelection&) = delete;
-    ~EyeSelection() {
-        if (CurrentMap) CurrentMap->SelectSubMap(-1);
+    MainTableAfter() = default;
+    MainTableAfter(const MainTableAfter&) = delete;
+    MainTableAfter& operator=(const MainTableAfter&) = delete;
+    ~MainTableAfter() {
         CurrentDrawTable = &DrawTables[0];
         NearPlane = DefaultNearPlane;
     }
@@ -94,15 +91,18 @@ void FrameRenderer::DrawSubMap(int32_t n) {
     SetupViewCone();
     if (!CurrentBSPTree) return;
     WalkView view;
-    CurrentBSPTree->BuildDrawTable(view);
+    walk_.BuildDrawTable(*CurrentBSPTree, view);
 }
 
 void FrameRenderer::DrawSequence(bool gameTick, DrawObj* pick, int32_t x, int32_t y, int mode) {
     Reset();
     DrawTables[0].Clear();
     if (gameTick && TheFrameSteps.UpdateFrameTime) TheFrameSteps.UpdateFrameTime();
-    {
-        EyeSelection eye;
+    if (CurrentMap) {
+        // The eye's own sub-map is selected again however the walk ends.
+        CurrentMap->SelectSubMap(-1);
+        SelectionGuard eye(*CurrentMap);
+        MainTableAfter mainTable;
         DrawSubMap(-1);
         for (int32_t i = 0; i < count; ++i) {  // a portal view can add records
             const PortalView& r = records[i];

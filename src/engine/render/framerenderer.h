@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/render/bspwalk.h"
 #include "engine/render/drawobj.h"
 
 // The parts of a game tick that belong to the game loop; the game layer
@@ -80,6 +81,8 @@ public:
     int32_t viewOfSubMap[MaxSubMapViews] = {};
 
 private:
+    BSPWalk walk_;
+
     void DrawSequence(bool gameTick, DrawObj* pick, int32_t x, int32_t y, int mode);
 };
 

@@ -31,7 +31,7 @@ uint32_t ManualTimer::SetEvent(uint32_t delay, uint32_t resolution, Timer::Proce
     if (failAfter_ == 0) return 0;
     if (failAfter_ > 0) --failAfter_;
     uint32_t id = nextId_++;
-    pending_.push_back({id, now_ + delay, proc, user});
+    pending_.push_back({id, now_ + delay + lateness_, proc, user});
     return id;
 }
 
@@ -67,6 +67,11 @@ void ManualTimer::Advance(uint32_t ms) {
         lock.lock();
     }
     now_ = start + ms;
+}
+
+void ManualTimer::SetLateness(uint32_t ms) {
+    std::lock_guard lock(mutex_);
+    lateness_ = ms;
 }
 
 void ManualTimer::SetCaps(Timer::Caps caps) {

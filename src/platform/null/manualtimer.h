@@ -1,7 +1,8 @@
 // A one-shot timer for tests that moves only when told. Advance runs every
 // event that falls due, in order of due time, on the caller's thread; during
-// a procedure Now() reads the event's due time, so a delay set from inside a
-// procedure counts from the moment that event fired.
+// a procedure Now() reads the moment that event fired, so a delay set from
+// inside a procedure counts from then. Events fire at their due time, or a
+// set lateness after it, as a loaded machine's timer would.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,10 @@ public:
     uint32_t SetEvent(uint32_t delay, uint32_t resolution, Timer::Procedure proc, void* user) override;
     uint32_t KillEvent(uint32_t id) override;
 
-    uint32_t Now() const;
+    uint32_t Now() const override;
     void Advance(uint32_t ms);
+    // Events set from now on fire this many ms after their due time.
+    void SetLateness(uint32_t ms);
 
     void SetCaps(Timer::Caps caps);
     void FailCaps(uint32_t code);          // GetDevCaps answers this (0: succeed)
@@ -50,6 +53,7 @@ private:
     mutable std::mutex mutex_;
     Timer::Caps caps_;
     uint32_t now_ = 0;
+    uint32_t lateness_ = 0;
     uint32_t nextId_ = 1;
     uint32_t failCaps_ = 0;
     uint32_t failBegin_ = 0;

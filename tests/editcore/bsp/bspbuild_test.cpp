@@ -8,7 +8,7 @@
 #include "editcore/editworld.h"
 #include "editcore/mapedit.h"
 #include "editcore/mapgen.h"
-#include "engine/render/bsptree.h"
+#include "engine/map/bsptree.h"
 #include "foundation/except.h"
 
 namespace {

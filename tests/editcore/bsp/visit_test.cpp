@@ -5,7 +5,8 @@
 #include "editcore/bspbuild.h"
 #include "editcore/editworld.h"
 #include "editcore/mapgen.h"
-#include "engine/render/bsptree.h"
+#include "engine/map/bsptree.h"
+#include "engine/render/bspwalk.h"
 #include "engine/render/camera.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(VisitTest, EveryNodeOnceNearSideFirst) {
         TheCamera.eyeX = p.x;
         TheCamera.eyeZ = p.z;
         Visits().clear();
-        tree.BuildDrawTable(view);
+        BSPWalk().BuildDrawTable(tree, view);
         ASSERT_EQ(Visits().size(), tree.Count());
         std::map<const BSPNode*, size_t> order;
         for (size_t i = 0; i < Visits().size(); ++i) order[Visits()[i].node] = i;

@@ -1,3 +1,4 @@
+#include "editcore/bspbuild.h"
 #include "editcore/editworld.h"
 #include "engine/objects/decoration.h"
 

@@ -89,8 +89,6 @@ TEST(MidiToMus, HostileAndUnsupportedFilesFail) {
     Bytes longNumber = Smf(0, 120, {TrackData().At(0, {0x90, 60, 1}).End()});
     longNumber.insert(longNumber.begin() + 22 + 4, {0x80, 0x80, 0x80, 0x80, 0x01});
     longNumber[21] += 5;
-    TrackData many;
-    for (int i = 0; i <= 10000; ++i) many.At(1, {0x90, 60, 1});
     Bytes thirtyThree = Smf(1, 120, {TrackData().End()});
     thirtyThree[11] = 33;
     Bytes missingTrack = Smf(1, 120, {TrackData().At(0, {0x90, 60, 1}).End()});
@@ -111,7 +109,6 @@ TEST(MidiToMus, HostileAndUnsupportedFilesFail) {
         {"33 tracks", thirtyThree, false},
         {"a declared track is missing", missingTrack, false},
         {"a number longer than four bytes", longNumber, false},
-        {"more than 10000 events", Smf(0, 120, {many}), false},
         {"no events", Smf(0, 120, {TrackData().Tempo(0, 400000).End()}), false},
         {"a stray system byte", Smf(0, 120, {TrackData().At(0, {0xF4}).End()}), false},
     };
@@ -124,6 +121,39 @@ TEST(MidiToMus, HostileAndUnsupportedFilesFail) {
     }
     // A track length past the file's end reads only what is there.
     EXPECT_EQ(Convert(hugeLength), (MusicSong{{0, 0x013C90}, {0, 0x3C80}}));
+}
+
+TEST(MidiToMus, LongSongsConvertWhole) {
+    // Real songs of a few minutes merge to 11,000..16,000 events and more.
+    // Notes: 8,000 pairs one tick apart, the second of each a note-off.
+    TrackData notes, densest;
+    for (int i = 0; i < 16000; ++i) notes.At(i % 2, {0x90 | i % 3, 40 + i % 50, i % 2 ? 0 : 90});
+    notes.End();
+    // Program changes under running status, two bytes an event: about as
+    // many events as the file can hold.
+    densest.At(0, {0xC2, 0});
+    for (int i = 1; i < 20000; ++i) densest.At(0, {i % 128});
+    densest.End();
+    struct Case {
+        const char* name;
+        Bytes file;
+        size_t events;
+        uint32_t last;
+        uint64_t totalMs;
+    } cases[] = {
+        {"16,000 notes in one track", Smf(0, 120, {notes}), 16000, 0x5980, 33333},
+        {"two tracks of notes and one of programs", Smf(1, 480, {notes, notes, densest}), 52000, 0x5980, 8333},
+        {"20,000 programs of two bytes each", Smf(0, 120, {densest}), 20000, 0x1FC2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MusicSong song = Convert(c.file);
+        ASSERT_EQ(song.size(), c.events);
+        EXPECT_EQ(song.back().message, c.last);
+        uint64_t total = 0;
+        for (const MusicEvent& e : song) total += e.delay;
+        EXPECT_EQ(total, c.totalMs);
+    }
 }
 
 class MidiToMusFiles : public ::testing::Test {

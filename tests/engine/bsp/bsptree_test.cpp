@@ -1,4 +1,4 @@
-#include "engine/render/bsptree.h"
+#include "engine/map/bsptree.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "engine/map/current.h"
 #include "engine/objects/room.h"
 #include "engine/objects/wall.h"
+#include "engine/render/bspwalk.h"
 #include "engine/render/camera.h"
 
 namespace {
@@ -166,7 +167,7 @@ TEST_F(BSPTest, WalkGoesFrontToBackFromTheEye) {
     TestView view;
     TheCamera.eyeX = -50;
     TheCamera.eyeZ = 200;  // in front of the root and of its front child
-    tree.BuildDrawTable(view);
+    BSPWalk().BuildDrawTable(tree, view);
     ASSERT_EQ(Visits().size(), 3u);
     EXPECT_EQ(Visits()[0].node, tree[1]);
     EXPECT_EQ(Visits()[0].viewerSide, 1u);
@@ -178,7 +179,7 @@ TEST_F(BSPTest, WalkGoesFrontToBackFromTheEye) {
     TheCamera.eyeX = 300;
     TheCamera.eyeZ = -300;  // behind the root, behind its back child
     tree[0]->textureOffset = 17;
-    tree.BuildDrawTable(view);
+    BSPWalk().BuildDrawTable(tree, view);
     ASSERT_EQ(Visits().size(), 3u);
     EXPECT_EQ(Visits()[0].node, tree[2]);
     EXPECT_EQ(Visits()[0].viewerSide, 0u);
@@ -194,20 +195,20 @@ TEST_F(BSPTest, WalkSkipsBoxesOutOfViewAndStopsWhenColumnsClose) {
     TheCamera.eyeZ = 200;
     TestView view;
     view.rejected = {tree[0]->backBox};
-    tree.BuildDrawTable(view);
+    BSPWalk().BuildDrawTable(tree, view);
     ASSERT_EQ(Visits().size(), 2u);
     EXPECT_EQ(Visits()[1].node, tree[0]);
 
     Visits().clear();
     view.rejected.clear();
     view.wallsUntilClosed = 1;  // the first wall closes every column
-    tree.BuildDrawTable(view);
+    BSPWalk().BuildDrawTable(tree, view);
     ASSERT_EQ(Visits().size(), 1u);
     EXPECT_EQ(Visits()[0].node, tree[1]);
 
     Visits().clear();
     view.wallsUntilClosed = 0;  // nothing open from the start
-    tree.BuildDrawTable(view);
+    BSPWalk().BuildDrawTable(tree, view);
     EXPECT_TRUE(Visits().empty());
 }
 
@@ -227,7 +228,7 @@ TEST_F(BSPTest, WalkOfADeepTreeNeedsNoRecursion) {
     TheCamera.eyeX = 32000;  // behind every splitter: the back chain is near
     TestView view;
     view.wallsUntilClosed = 100000;
-    tree.BuildDrawTable(view);
+    BSPWalk().BuildDrawTable(tree, view);
     ASSERT_EQ(Visits().size(), 5000u);
     EXPECT_EQ(Visits().front().node, prev);  // the deepest is nearest
     EXPECT_EQ(Visits().back().node, tree.root);
@@ -236,7 +237,7 @@ TEST_F(BSPTest, WalkOfADeepTreeNeedsNoRecursion) {
 TEST_F(BSPTest, EmptyTreeAbortsTheGame) {
     TestView view;
     try {
-        tree.BuildDrawTable(view);
+        BSPWalk().BuildDrawTable(tree, view);
         FAIL() << "no exception";
     } catch (const xmsg& e) {
         EXPECT_EQ(e.why(), "BSPTree::BuildDrawTable - Empty tree");

@@ -124,6 +124,33 @@ TEST_F(Elevators_, AstableRunsBackAndForthAndWraps) {
     }
 }
 
+TEST_F(Elevators_, LoweringLiftsRunLikeRisingOnes) {
+    // End A above end B and a negative speed: 128 down to 0 at 256 a second,
+    // 500 ms each way, as positive a travel time as a rising lift's.
+    struct Case {
+        const char* what;
+        Elevator* e;
+        std::vector<Point> line;
+    } cases[] = {
+        {"monostable floor", Make<MFElevator>(128, 0, -256, 1000),
+         {{0, 128, true}, {250, 64, true}, {500, 0, true}, {1500, 0, true}, {1750, 64, true}, {2000, 128, false}}},
+        {"monostable ceiling", Make<MCElevator>(128, 0, -256, 0),
+         {{0, 128, true}, {250, 64, true}, {500, 0, true}, {750, 64, true}, {1000, 128, false}}},
+        {"bistable floor, out to end B", Make<BFElevator>(128, 0, -256, 0),
+         {{0, 128, true}, {250, 64, true}, {500, 0, false}}},
+        {"astable ceiling", Make<ACElevator>(128, 0, -256, 500),
+         {{0, 128, true}, {250, 64, true}, {500, 0, true}, {1000, 0, true}, {1250, 64, true}, {1500, 128, true},
+          {2000, 128, true}, {2250, 64, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.e->travelTime, 500);
+        GameClock = 1000;
+        ASSERT_EQ(c.e->HandleMessage(MapStart, 0, 0), 1);
+        RunTimeline(this, c.e, c.line);
+    }
+}
+
 TEST_F(Elevators_, StepsTellTheRoomsThingsTheNewHeight) {
     MFElevator* f = Make<MFElevator>(0, 128, 256, 0);
     ACElevator* c = Make<ACElevator>(0, 100, 100, 0);
@@ -284,9 +311,11 @@ TEST_F(Elevators_, ElevatorsThatCannotMoveDoNotStartOrDivide) {
         bool astable;
     } cases[] = {
         {"speed 0", 0, 64, 0, 0, false},
-        {"negative speed", 0, 64, -5, 0, false},
-        {"reversed ends", 64, 0, 100, 0, false},
+        {"negative speed away from end B", 0, 64, -5, 0, false},
+        {"positive speed away from end B", 64, 0, 100, 0, false},
+        {"ends that meet, with a wait", 30, 30, 100, 200, false},
         {"astable period 0", 50, 50, 100, 0, true},
+        {"a travel time truncated to 0", 0, 1, 2000, 0, false},
     };
     for (const Case& c : cases) {
         Elevator* e = c.astable ? static_cast<Elevator*>(Make<AFElevator>(c.endA, c.endB, c.speed, c.wait))
@@ -300,15 +329,9 @@ TEST_F(Elevators_, ElevatorsThatCannotMoveDoNotStartOrDivide) {
         ibstream in(os.Bytes());
         auto back = ReadTyped<Elevator>(in);
         EXPECT_EQ(back->speed, c.speed) << c.what;
-        EXPECT_EQ(back->travelTime, 0) << c.what;
+        EXPECT_EQ(back->endB, c.endB) << c.what;
+        EXPECT_LE(back->travelTime, 0) << c.what;
     }
-    // A monostable elevator whose ends meet runs a cycle of its waits only.
-    MFElevator* flat = Make<MFElevator>(30, 30, 100, 200);
-    ASSERT_EQ(flat->HandleMessage(MapStart, 0, 0), 1);
-    TickAt(flat, 100);
-    EXPECT_TRUE(Moving(flat));
-    TickAt(flat, 200);
-    EXPECT_FALSE(Moving(flat));
     // Made unmovable while it moves: it leaves the list where it stands.
     AFElevator* a = Make<AFElevator>(0, 100, 100, 0);
     ASSERT_EQ(a->HandleMessage(MapStart, 0, 0), 1);

@@ -91,7 +91,7 @@ TEST_F(HookTest, EveryMatchingHookFiresInListOrderAndNullEndsAreSkipped) {
     AddHook(*map, nullptr, 0, t1, 0, 0xFFFF);                 // source not chosen yet
     AddHook(*map, src, 0, t2, 0, Hit | CmdLight << 16, 5);
     AddHook(*map, src, 0, t1, 0, Hit | Enter | CmdClose << 16);
-    GameObj::NotifyHooks(src, Hit);
+    NotifyHooks(src, Hit);
     ASSERT_EQ(Log().size(), 2u);
     EXPECT_EQ(Log()[0].obj, t2);
     EXPECT_EQ(Log()[0].message, HookBit | CmdLight);
@@ -99,7 +99,7 @@ TEST_F(HookTest, EveryMatchingHookFiresInListOrderAndNullEndsAreSkipped) {
     EXPECT_EQ(Log()[1].obj, t1);
     EXPECT_EQ(Log()[1].message, HookBit | CmdClose);
     Log().clear();
-    GameObj::NotifyHooks(nullptr, Hit);
+    NotifyHooks(nullptr, Hit);
     EXPECT_TRUE(Log().empty());
 }
 
@@ -118,7 +118,7 @@ TEST_F(HookTest, HooksAddedOrRemovedByAHandlerAreSeenAtOnce) {
             AddHook(*map, src, 0, a, 0, Open);
         }
     };
-    GameObj::NotifyHooks(src, Open);
+    NotifyHooks(src, Open);
     ASSERT_EQ(Log().size(), 2u);
     EXPECT_EQ(Log()[0].obj, a);
     EXPECT_EQ(Log()[1].obj, a) << "the hook appended while firing";

@@ -214,6 +214,21 @@ TEST_F(Records, HostileSoundMapCounts) {
     EXPECT_THROW(ReadObject(b, "SndMap"), XStrmObj);
 }
 
+TEST_F(Records, SoundMapListsInsideSoundMapListsAreRefused) {
+    // Each list holds one entry, another list: 7,000 deep, about 35 KB.
+    Rec chain;
+    for (int i = 0; i < 7000; ++i) chain.frame("SndMaps", 0).u16(1);
+    chain.frame("SndMaps", 0).u16(0);
+    ibstream is(chain.bytes());
+    try {
+        ReadTyped<SndMaps>(is);
+        FAIL();
+    } catch (const XStrmObj& e) {
+        EXPECT_EQ(e.why(), "StramableObject: Wrong ID expected SndMap read SndMaps");
+        EXPECT_EQ(is.Tell(), 5u + 2);  // refused on the second record's id, before its body
+    }
+}
+
 TEST_F(Records, WritingRefusesValuesThatDoNotFit) {
     StdWall w;
     w.CopyFrom(nullptr, 0);

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/game/gamestate.h"
+#include "engine/map/bsptree.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
 #include "engine/objects/decoration.h"
 #include "engine/objects/room.h"
 #include "engine/objects/wall.h"
-#include "engine/render/bsptree.h"
 #include "engine/render/drawtable.h"
 #include "engine/render/framerenderer.h"
 #include "alloccount.h"

@@ -1,12 +1,11 @@
-#include "engine/render/bsptree.h"
+#include "engine/map/bsptree.h"
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
-#include "engine/game/gamestate.h"
 #include "engine/map/current.h"
 #include "engine/objects/wall.h"
-#include "engine/render/camera.h"
 
 StreamableClass BSPNode::Class("BSPNode", nullptr, 0);
 StreamableClass BSPTree::Class("BSPTree", nullptr, 0);
@@ -62,8 +61,6 @@ int BSPNode::PointSide(int32_t x, int32_t z) const {
     const __int128 lineZ = z1 + (rise >> 16);
     return z >= lineZ ? 1 : 0;
 }
-
-int BSPNode::ViewerSide() const { return PointSide(TheCamera.eyeX, TheCamera.eyeZ); }
 
 Room* BSPNode::Locate(int32_t x, int32_t z) const {
     const BSPNode* n = this;
@@ -128,53 +125,6 @@ void BSPTree::Unlink() {
 }
 
 Room* BSPTree::Locate(int32_t x, int32_t z) const { return root ? root->Locate(x, z) : nullptr; }
-
-void BSPTree::BuildDrawTable(const BSPView& view) {
-    if (!root) {
-        GameAbort = 1;
-        throw xmsg("BSPTree::BuildDrawTable - Empty tree");
-    }
-    Visit(root, view);
-}
-
-void BSPTree::Visit(BSPNode* node, const BSPView& view) {
-    if (!node) return;
-    // A walk never holds more frames than there are nodes (the far child
-    // replaces its parent's frame), plus the first.
-    if (stack_.size() < static_cast<size_t>(Count()) + 1) stack_.resize(static_cast<size_t>(Count()) + 1);
-    size_t sp = 0;
-    stack_[sp++] = {node, 0, false};
-    while (sp) {
-        Frame& f = stack_[sp - 1];
-        BSPNode* n = f.node;
-        if (!f.nearDone) {
-            if (!view.AnyColumnOpen()) {
-                --sp;
-                continue;
-            }
-            f.side = n->ViewerSide();
-            f.nearDone = true;
-            BSPNode* nearChild = f.side ? n->front : n->back;
-            const Rect& nearBox = f.side ? n->frontBox : n->backBox;
-            if (nearChild && view.BoxInViewCone(nearBox)) {
-                if (sp == stack_.size()) stack_.resize(stack_.size() * 2);  // a tree built in memory
-                stack_[sp++] = {nearChild, 0, false};
-            }
-            continue;
-        }
-        const int side = f.side;
-        --sp;
-        if (!view.AnyColumnOpen()) continue;
-        if (n->wall) {
-            BSPVisit v{n, static_cast<uint32_t>(side), n->textureOffset};
-            n->wall->BuildTable(&v);
-            if (!view.AnyColumnOpen()) continue;
-        }
-        BSPNode* farChild = side ? n->back : n->front;
-        const Rect& farBox = side ? n->backBox : n->frontBox;
-        if (farChild && view.BoxInViewCone(farBox)) stack_[sp++] = {farChild, 0, false};
-    }
-}
 
 void BSPTree::Read(ibstream& is, uint8_t) {
     ibstream::Reading r(is, "BSPTree");

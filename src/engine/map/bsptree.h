@@ -1,7 +1,7 @@
 // The BSP tree of a sub-map: a binary space partition of its walls, built by
 // the editor's compiler and stored with the sub-map. The renderer walks it
-// front to back from the eye; the player and the things ask it which room
-// holds a point.
+// front to back from the eye (render/bspwalk.h); the player and the things
+// ask it which room holds a point.
 //
 // Side rule (the compiler assigns children and boxes by the same rule): a
 // point is in front of a splitter when it lies above the line (larger z), or,
@@ -9,35 +9,13 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "foundation/rect.h"
 #include "foundation/stream.h"
 #include "foundation/vector.h"
 
-class BSPNode;
 class Room;
 class Wall;
-
-// What a node hands to its wall's BuildTable entry: the wall draws the
-// node's splitter segment, on the eye's side, adding the node's texture
-// offset to its own.
-struct BSPVisit {
-    BSPNode* node = nullptr;
-    uint32_t viewerSide = 1;  // 1 front, 0 back
-    int32_t textureOffset = 0;
-};
-
-// What the walk asks of the frame being built; the renderer supplies it.
-class BSPView {
-public:
-    virtual ~BSPView() = default;
-    // Some column of the current draw table is still open (not yet closed
-    // by a solid wall).
-    virtual bool AnyColumnOpen() const = 0;
-    // The box (map units, top >= bottom) may be seen from the eye.
-    virtual bool BoxInViewCone(const Rect& box) const = 0;
-};
 
 class BSPNode {
 public:
@@ -78,8 +56,6 @@ public:
 
     // 1 front, 0 back (the side rule above).
     int PointSide(int32_t x, int32_t z) const;
-    // The side of the camera's eye.
-    int ViewerSide() const;
 
     // (z2 - z1) * 65536 / (x2 - x1), truncated toward zero and computed in
     // 64 bits; VerticalSlope when x1 = x2.
@@ -119,16 +95,6 @@ public:
     // The room holding (x, z); none for an empty tree.
     Room* Locate(int32_t x, int32_t z) const;
 
-    // The renderer's entry for one sub-map, after it set up the view cone:
-    // the front-to-back walk from the root. With no root, sets GameAbort and
-    // throws xmsg "BSPTree::BuildDrawTable - Empty tree".
-    void BuildDrawTable(const BSPView& view);
-    // The walk below a node: nothing when every column is closed; else the
-    // near child (when its box may be seen), the node's wall, the far child
-    // (when its box may be seen), each only while a column is open. Runs
-    // without recursion and, once the stack is sized, without allocation.
-    void Visit(BSPNode* node, const BSPView& view);
-
     // The body after the frame: u16 count, the root's index (when there are
     // nodes), the node records. The child indices must lie in the list, the
     // wall indices in CurrentWalls (when one is published), and the nodes
@@ -142,13 +108,6 @@ public:
 
     BSPNode* root = nullptr;
 
-private:
-    struct Frame {
-        BSPNode* node;
-        int side;
-        bool nearDone;
-    };
-    std::vector<Frame> stack_;
 };
 
 // The records with their frame (another id raises XStrmObj reason 2).

@@ -1,11 +1,11 @@
-// The draw tables of the picture classes.
+// The draw tables of the picture classes: the renderer's column routines for
+// each class, so that the pictures themselves know nothing of the renderer.
 //
 // Entries 0..3 draw a wall column at detail level 0..3, entries 4..7 a floor
-// or ceiling column. The column routines that paint pixels belong with the
-// renderer; until a class's routine is written its slot paints nothing
+// or ceiling column. A slot without a painting routine paints nothing
 // (DrawNothing). Entries that only hand the column on to another picture, and
 // the entries that must never be called, are complete here; the painting
-// routines are in engine/render/columns.h.
+// routines are in columns.h.
 #include "engine/pictures/image.h"
 #include "engine/pictures/imageseq.h"
 #include "engine/pictures/pixmap.h"

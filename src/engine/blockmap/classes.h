@@ -1,0 +1,5 @@
+// The explicit registration list of the block map's persistent classes.
+#pragma once
+
+// Registers the block map.
+void RegisterBlockMapClasses();

@@ -1,4 +1,0 @@
-// Registration of the things' and elevators' persistent classes.
-#pragma once
-
-void RegisterThingClasses();
