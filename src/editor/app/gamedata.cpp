@@ -3,7 +3,8 @@
 #include <exception>
 
 #include "editor/app/gameini_seam.h"
-#include "engine/audio/soundconfig.h"
+#include "engine/audio/gameaudio.h"
+#include "engine/game/input.h"
 #include "engine/classes.h"
 #include "engine/map/gamefile.h"
 #include "engine/map/gamemap.h"
@@ -11,6 +12,7 @@
 #include "foundation/frame.h"
 #include "foundation/palette.h"
 #include "platform/qt/qtframesink.h"
+#include "platform/sdl/sdlwave.h"
 
 std::array<PaletteEntry, 256> PaletteEntries;
 std::array<uint32_t, 256> ScreenPalette;
@@ -20,6 +22,7 @@ namespace {
 std::unique_ptr<QtFrameSink> g_frameDib;
 std::unique_ptr<GameMap> g_map;
 std::unique_ptr<GameFile> g_gameFile;
+std::unique_ptr<SdlWave> g_wave;
 const uint8_t NoColours[768] = {};
 }  // namespace
 
@@ -51,7 +54,10 @@ void BuildDisplayPalettes() {
 void InitGameData() {
     RegisterAllClasses();
     IniSeam::ReadGameIni("WRovik.ini");
-    LoadSoundConfig();
+    InitGameInput();
+    // The sound effects play through SDL; the configuration is read with them.
+    g_wave = std::make_unique<SdlWave>();
+    InitGameAudio(g_wave.get());
     BuildDisplayPalettes();
     SetFrameSink(&FrameDib());
     TheGameMap().MakeCurrent(-1);
@@ -75,7 +81,10 @@ void RunStep(std::vector<std::string>& errors, Step step) {
 std::vector<std::string> FreeGameData() {
     std::vector<std::string> errors;
     RunStep(errors, [] { IniSeam::WriteGameIni("WRovik.ini"); });
-    RunStep(errors, [] { SaveSoundConfig(); });
+    RunStep(errors, [] {
+        FreeGameAudio();
+        g_wave.reset();
+    });
     RunStep(errors, [] {
         SetFrameSink(nullptr);
         g_frameDib.reset();

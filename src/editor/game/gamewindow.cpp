@@ -8,8 +8,11 @@
 
 #include "editor/app/gamedata.h"
 #include "editor/app/help.h"
+#include "editor/game/keysource_seam.h"
 #include "editor/game/session_seam.h"
-#include "engine/audio/musicplayer.h"
+#include "engine/audio/gameaudio.h"
+#include "engine/game/clock.h"
+#include "engine/game/input.h"
 #include "engine/game/gamestate.h"
 #include "engine/map/gamemap.h"
 #include "engine/objects/player.h"
@@ -18,6 +21,7 @@
 #include "engine/render/framerenderer.h"
 #include "engine/render/rendervars.h"
 #include "foundation/frame.h"
+#include "platform/keystate.h"
 #include "platform/post.h"
 #include "platform/prompt.h"
 #include "platform/qt/qtframesink.h"
@@ -34,7 +38,9 @@ public:
 };
 InstalledClock g_clock;
 
-int KeyIndex(TickKey k) { return k == TickKey::Space ? 0 : k == TickKey::P ? 1 : 2; }
+KeyState::Key TickKeyCode(TickKey k) {
+    return k == TickKey::Space ? KeyState::Keys::Space : k == TickKey::P ? KeyState::Keys::P : KeyState::Keys::W;
+}
 
 // The full-screen view: a frameless window over the whole screen showing
 // the frame; keys go to the game window.
@@ -52,8 +58,8 @@ protected:
         QPainter p(this);
         p.drawImage(QPoint(0, 0), FrameDib().Scaled(size()));
     }
-    void keyPressEvent(QKeyEvent* e) override { owner_->KeyEvent(e->key(), true, e->isAutoRepeat()); }
-    void keyReleaseEvent(QKeyEvent* e) override { owner_->KeyEvent(e->key(), false, e->isAutoRepeat()); }
+    void keyPressEvent(QKeyEvent* e) override { owner_->KeyEvent(*e, true); }
+    void keyReleaseEvent(QKeyEvent* e) override { owner_->KeyEvent(*e, false); }
 
 private:
     GameWindow* owner_;
@@ -84,9 +90,12 @@ GameWindow::GameWindow(QWidget* parent, PostTarget* client)
         tick_.Tick();
     });
     FrameDib().SetListener([this] { Repaint(); });
-    // The music library's notices come back on this thread; the editor ends
-    // songs at once and has nothing to do with them.
-    audioWindow_ = std::make_unique<QtPostTarget>(this, [](const PostedMessage&) {});
+    // Finished wave buffers and the music library's notices come back on
+    // this thread. The editor ends songs at once and has nothing to do with
+    // the library's notices.
+    audioWindow_ = std::make_unique<QtPostTarget>(this, [](const PostedMessage& m) {
+        if (m.message == MM_WOM_DONE) RefillWaveBuffer(m.wParam, m.lParam);
+    });
     SetAudioWindow(audioWindow_.get());
     tick_.ForgetKeys();
 }
@@ -123,22 +132,16 @@ void GameWindow::RenderFrame() {
 int GameWindow::Mode() const { return GameMode; }
 bool GameWindow::IsReady() const { return HaveGameMap() && TheGameMap().IsReady(); }
 
-bool GameWindow::KeyDown(TickKey key) {
-    KeyLatch& k = keys_[KeyIndex(key)];
-    const bool down = k.down || k.pressed;
-    k.pressed = false;
-    return down;
-}
+bool GameWindow::KeyDown(TickKey key) { return KeyState::Query(TickKeyCode(key)).Any(); }
 
-void GameWindow::KeyEvent(int qtKey, bool down, bool autoRepeat) {
-    if (autoRepeat) return;
-    int i = -1;
-    if (qtKey == Qt::Key_Space) i = 0;
-    if (qtKey == Qt::Key_P) i = 1;
-    if (qtKey == Qt::Key_W) i = 2;
-    if (i < 0) return;
-    keys_[i].down = down;
-    if (down) keys_[i].pressed = true;
+void GameWindow::KeyEvent(const QKeyEvent& e, bool down) {
+    if (e.isAutoRepeat()) return;
+    const int code = KeySourceSeam::ScanCode(e);
+    if (code < 0) return;
+    if (down)
+        KeyState::Press(KeyState::Key(code));
+    else
+        KeyState::Release(KeyState::Key(code));
 }
 
 void GameWindow::SetTimer(bool on) {
@@ -152,17 +155,17 @@ void GameWindow::PrepareStart() {
     map.MakeCurrent(-1);
     LivePlayer().UpdateCamera();
     LivePlayer().StartGame(-1);
-    SessionSeam::ResetGameRuntime();
+    ResetGameRuntime();
 }
 
 void GameWindow::Resume(uint32_t t) {
     LivePlayer().UpdateCamera();
-    SessionSeam::SetGameTime(t);
-    for (KeyLatch& k : keys_) k = {};
+    ::SetGameTime(int32_t(t));
+    ResetKeyboard();
 }
 
-uint32_t GameWindow::GameTime() { return SessionSeam::GetGameTime(); }
-void GameWindow::SetGameTime(uint32_t t) { SessionSeam::SetGameTime(t); }
+uint32_t GameWindow::GameTime() { return uint32_t(GetGameTime()); }
+void GameWindow::SetGameTime(uint32_t t) { ::SetGameTime(int32_t(t)); }
 void GameWindow::UpdateCamera() { LivePlayer().UpdateCamera(); }
 
 void GameWindow::DrawStartScreen() {
@@ -374,10 +377,10 @@ void GameWindow::keyPressEvent(QKeyEvent* e) {
         Help::Show(GameMode == 1 ? 101 : 119);
         return;
     }
-    KeyEvent(e->key(), true, e->isAutoRepeat());
+    KeyEvent(*e, true);
 }
 
-void GameWindow::keyReleaseEvent(QKeyEvent* e) { KeyEvent(e->key(), false, e->isAutoRepeat()); }
+void GameWindow::keyReleaseEvent(QKeyEvent* e) { KeyEvent(*e, false); }
 
 void GameWindow::focusInEvent(QFocusEvent*) {
     const auto s = tick_.GetState();
@@ -389,7 +392,7 @@ void GameWindow::focusInEvent(QFocusEvent*) {
 
 void GameWindow::focusOutEvent(QFocusEvent*) {
     // Keys are up once the window cannot see them any more.
-    for (KeyLatch& k : keys_) k.down = false;
+    KeyState::ReleaseAll();
     if (!fullScreen_) Pause();
 }
 
@@ -419,6 +422,6 @@ void GameWindow::closeEvent(QCloseEvent* e) {
 }
 
 void GameWindow::showEvent(QShowEvent* e) {
-    SessionSeam::ResetGameRuntime();
+    ResetGameRuntime();
     QWidget::showEvent(e);
 }

@@ -69,8 +69,8 @@ public:
     void RunCommand(int id) override;
     std::optional<CommandState> CommandEnabler(int id) const override;
 
-    // Key input for the tick (SPACE, P, W), fed by the window's key events.
-    void KeyEvent(int qtKey, bool down, bool autoRepeat);
+    // The window's key events feed the game's key state.
+    void KeyEvent(const QKeyEvent& e, bool down);
 
     QSize sizeHint() const override { return {320, 240}; }
 
@@ -113,12 +113,6 @@ private:
     void EnterFullScreen();
     void LeaveFullScreen();
     void Repaint();
-
-    struct KeyLatch {
-        bool down = false;
-        bool pressed = false;  // pressed since the last query
-    };
-    KeyLatch keys_[3];
 
     PostTarget* client_;
     QTimer timer_;

@@ -1,6 +1,6 @@
 #include "editor/game/session_seam.h"
 
-#include "engine/game/clock.h"
+#include "engine/audio/gameaudio.h"
 #include "engine/game/gamestate.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
@@ -8,13 +8,11 @@
 #include "engine/objects/player.h"
 #include "foundation/console.h"
 #include "foundation/frame.h"
-#include "platform/clock.h"
 
 namespace SessionSeam {
 
 namespace {
 bool g_running = false;
-uint32_t g_clockOffset = 0;
 }  // namespace
 
 void StartGame() {
@@ -25,6 +23,7 @@ void StartGame() {
     CurrentMap->Broadcast(MapStart, 0, 0);
     CurrentMap->StartGame();
     ClearText();
+    if (GameMode != 2) StartGameAudio();
     PresentFrame();
     g_running = true;
 }
@@ -36,6 +35,7 @@ void StopGame() {
         CurrentMap->StopGame();
         CurrentMap->Unlink();
     }
+    StopGameAudio();
     g_running = false;
     SetViewSize(0);
 }
@@ -61,21 +61,6 @@ void DrawEndScreen(bool done) {
     TextGotoXY(8, 18);
     TextPrintf("%s", done ? "       GAME DONE" : "       GAME OVER");
     PresentFrame();
-}
-
-void ResetGameRuntime() {
-    FrameCounter = 0;
-    SetGameTime(10);
-}
-
-uint32_t GetGameTime() {
-    GameClock = int32_t(Clock::Now() - g_clockOffset);
-    return uint32_t(GameClock);
-}
-
-void SetGameTime(uint32_t t) {
-    g_clockOffset = Clock::Now() - t;
-    GameClock = int32_t(t);
 }
 
 bool IsDead(const Player& p) { return p.health <= 0; }

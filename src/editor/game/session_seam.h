@@ -1,7 +1,7 @@
 // SEAM: the game session, the game clock and the player's dying steps as the
 // game window needs them, until the session work (StartGame, StopGame,
-// DrawStartScreen, DrawGameOverScreen, DrawGameDoneScreen, ResetGameRuntime,
-// GetGameTime / SetGameTime, Player::IsDead, Player::DyingStep) is in the
+// DrawStartScreen, DrawGameOverScreen, DrawGameDoneScreen, Player::IsDead,
+// Player::DyingStep) is in the
 // engine. Each function here stands for the one of the same name there and
 // does only what the engine offers today: the map's own start, stop,
 // broadcast and unlink, the text console, the frame counter. Replace the
@@ -19,9 +19,6 @@ void StopGame();
 bool GameRunning();
 void DrawStartScreen();
 void DrawEndScreen(bool done);
-void ResetGameRuntime();
-uint32_t GetGameTime();
-void SetGameTime(uint32_t t);
 bool IsDead(const Player& p);
 void DyingStep(Player& p);
 
