@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "editor/app/gameini_seam.h"
+#include "engine/game/gameini.h"
 #include "engine/audio/gameaudio.h"
 #include "engine/game/input.h"
 #include "engine/classes.h"
@@ -53,8 +53,10 @@ void BuildDisplayPalettes() {
 
 void InitGameData() {
     RegisterAllClasses();
-    IniSeam::ReadGameIni("WRovik.ini");
+    // The joystick exists before the settings are read, so that it takes
+    // its section of the ini.
     InitGameInput();
+    ReadGameIni("WRovik.ini");
     // The sound effects play through SDL; the configuration is read with them.
     g_wave = std::make_unique<SdlWave>();
     InitGameAudio(g_wave.get());
@@ -80,7 +82,7 @@ void RunStep(std::vector<std::string>& errors, Step step) {
 
 std::vector<std::string> FreeGameData() {
     std::vector<std::string> errors;
-    RunStep(errors, [] { IniSeam::WriteGameIni("WRovik.ini"); });
+    RunStep(errors, [] { WriteGameIni("WRovik.ini"); });
     RunStep(errors, [] {
         FreeGameAudio();
         g_wave.reset();

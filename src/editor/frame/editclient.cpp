@@ -8,7 +8,7 @@
 #include "editcore/mapcheck.h"
 #include "editcore/mapedit.h"
 #include "editor/app/gamedata.h"
-#include "editor/app/gameini_seam.h"
+#include "engine/game/gameini.h"
 #include "editor/dialogs/aboutdlg.h"
 #include "editor/dialogs/dialogkit.h"
 #include "editor/dialogs/mapinfodlg.h"
@@ -59,7 +59,7 @@ private:
     std::string dir_;
 };
 
-std::string MapsDirectoryForDialogs() { return Paths::Slashes(IniSeam::MapsDirectory); }
+std::string MapsDirectoryForDialogs() { return Paths::Slashes(MapsDirectory); }
 }  // namespace
 
 EditClient::EditClient(QWidget* parent) : QMdiArea(parent) {
