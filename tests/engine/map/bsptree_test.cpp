@@ -7,101 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/classes.h"
-#include "engine/game/gamestate.h"
-#include "engine/map/current.h"
-#include "engine/objects/room.h"
-#include "engine/objects/wall.h"
-#include "engine/render/bspwalk.h"
-#include "engine/render/camera.h"
+#include "support/bsptrees.h"
 
 namespace {
 
-// The visits the walls received, in order.
-std::vector<BSPVisit>& Visits() {
-    static std::vector<BSPVisit> v;
-    return v;
-}
-
-void RecordVisit(GameObj*, void* context) { Visits().push_back(*static_cast<BSPVisit*>(context)); }
-int NoMessage(GameObj*, uint32_t, MsgParam1, MsgParam2) { return 0; }
-const GameObjBehaviour VisitRecording{&RecordVisit, &NoMessage};
-
-class TestWall : public Wall {
-public:
-    TestWall() : Wall(VisitRecording) {}
-    void Link() override {}
-    GameObj* Clone(uint32_t) const override { return new TestWall; }
-    Room* GetRoom(Side side) const override { return side == FrontSide ? frontRoom : backRoom; }
-    Room* frontRoom = nullptr;
-    Room* backRoom = nullptr;
-};
-
-// A view whose columns close after a number of walls and whose cone takes
-// every box but the rejected ones.
-class TestView : public BSPView {
-public:
-    bool AnyColumnOpen() const override { return Visits().size() < wallsUntilClosed; }
-    bool BoxInViewCone(const Rect& box) const override {
-        for (const Rect& r : rejected)
-            if (r == box) return false;
-        return true;
-    }
-    size_t wallsUntilClosed = 1000;
-    std::vector<Rect> rejected;
-};
-
-BSPNode* Node(BSPTree& tree, int32_t x1, int32_t z1, int32_t x2, int32_t z2, Wall* wall) {
-    auto* n = new BSPNode;
-    n->SetSplitter(x1, z1, x2, z2);
-    n->wall = wall;
-    tree.Add(n);
-    return n;
-}
-
-class BSPTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterAllClasses();
-        ResetGameState();
-        ResetCurrentLists();
-        Visits().clear();
-        CurrentWalls = &walls;
-        CurrentBSPTree = &tree;
-        TheCamera = Camera{};
-    }
-    void TearDown() override { ResetCurrentLists(); }
-
-    TestWall* AddWall() {
-        auto* w = new TestWall;
-        walls.Add(w);
-        return w;
-    }
-
-    // A tree of three splitters: root x = 0 (front: x <= 0), its front child
-    // z = 100 and its back child z = -100, each with its own wall.
-    void BuildCross() {
-        for (int i = 0; i < 3; ++i) AddWall();
-        BSPNode* r = Node(tree, 0, -500, 0, 500, walls[0]);
-        BSPNode* f = Node(tree, -500, 100, -1, 100, walls[1]);
-        BSPNode* b = Node(tree, 1, -100, 500, -100, walls[2]);
-        r->front = f;
-        r->back = b;
-        r->frontBox = {-500, 500, 0, -500};
-        r->backBox = {1, 500, 500, -500};
-        tree.root = r;
-    }
-
-    std::vector<uint8_t> Written() {
-        obstream os;
-        os << tree;
-        return os.Bytes();
-    }
-
-    WallFile walls;
-    BSPTree tree;
-    RoomFile rooms;
-};
+using bsptrees::BSPTest;
+using bsptrees::Node;
+using bsptrees::TestWall;
 
 TEST_F(BSPTest, SideRuleOnEverySplitterKind) {
     struct Case {
@@ -160,89 +72,6 @@ TEST_F(BSPTest, LocateAnswersTheRoomOnThePointsSide) {
     EXPECT_EQ(tree.Locate(400, -101), nullptr);
     tree.Clear();
     EXPECT_EQ(tree.Locate(0, 0), nullptr);
-}
-
-TEST_F(BSPTest, WalkGoesFrontToBackFromTheEye) {
-    BuildCross();
-    TestView view;
-    TheCamera.eyeX = -50;
-    TheCamera.eyeZ = 200;  // in front of the root and of its front child
-    BSPWalk().BuildDrawTable(tree, view);
-    ASSERT_EQ(Visits().size(), 3u);
-    EXPECT_EQ(Visits()[0].node, tree[1]);
-    EXPECT_EQ(Visits()[0].viewerSide, 1u);
-    EXPECT_EQ(Visits()[1].node, tree[0]);
-    EXPECT_EQ(Visits()[2].node, tree[2]);
-    EXPECT_EQ(Visits()[2].viewerSide, 1u);  // (-50, 200) is above z = -100
-
-    Visits().clear();
-    TheCamera.eyeX = 300;
-    TheCamera.eyeZ = -300;  // behind the root, behind its back child
-    tree[0]->textureOffset = 17;
-    BSPWalk().BuildDrawTable(tree, view);
-    ASSERT_EQ(Visits().size(), 3u);
-    EXPECT_EQ(Visits()[0].node, tree[2]);
-    EXPECT_EQ(Visits()[0].viewerSide, 0u);
-    EXPECT_EQ(Visits()[1].node, tree[0]);
-    EXPECT_EQ(Visits()[1].viewerSide, 0u);
-    EXPECT_EQ(Visits()[1].textureOffset, 17);
-    EXPECT_EQ(Visits()[2].node, tree[1]);
-}
-
-TEST_F(BSPTest, WalkSkipsBoxesOutOfViewAndStopsWhenColumnsClose) {
-    BuildCross();
-    TheCamera.eyeX = -50;
-    TheCamera.eyeZ = 200;
-    TestView view;
-    view.rejected = {tree[0]->backBox};
-    BSPWalk().BuildDrawTable(tree, view);
-    ASSERT_EQ(Visits().size(), 2u);
-    EXPECT_EQ(Visits()[1].node, tree[0]);
-
-    Visits().clear();
-    view.rejected.clear();
-    view.wallsUntilClosed = 1;  // the first wall closes every column
-    BSPWalk().BuildDrawTable(tree, view);
-    ASSERT_EQ(Visits().size(), 1u);
-    EXPECT_EQ(Visits()[0].node, tree[1]);
-
-    Visits().clear();
-    view.wallsUntilClosed = 0;  // nothing open from the start
-    BSPWalk().BuildDrawTable(tree, view);
-    EXPECT_TRUE(Visits().empty());
-}
-
-TEST_F(BSPTest, WalkOfADeepTreeNeedsNoRecursion) {
-    // A chain of 5000 nodes, each the back child of the one before.
-    AddWall();
-    BSPNode* prev = nullptr;
-    for (int i = 0; i < 5000; ++i) {
-        BSPNode* n = Node(tree, -30000 + i, 0, -30000 + i, 10, walls[0]);
-        n->frontBox = {-32768, 32767, 32767, -32768};
-        if (prev)
-            prev->back = n;
-        else
-            tree.root = n;
-        prev = n;
-    }
-    TheCamera.eyeX = 32000;  // behind every splitter: the back chain is near
-    TestView view;
-    view.wallsUntilClosed = 100000;
-    BSPWalk().BuildDrawTable(tree, view);
-    ASSERT_EQ(Visits().size(), 5000u);
-    EXPECT_EQ(Visits().front().node, prev);  // the deepest is nearest
-    EXPECT_EQ(Visits().back().node, tree.root);
-}
-
-TEST_F(BSPTest, EmptyTreeAbortsTheGame) {
-    TestView view;
-    try {
-        BSPWalk().BuildDrawTable(tree, view);
-        FAIL() << "no exception";
-    } catch (const xmsg& e) {
-        EXPECT_EQ(e.why(), "BSPTree::BuildDrawTable - Empty tree");
-    }
-    EXPECT_EQ(GameAbort, 1);
 }
 
 TEST_F(BSPTest, RecordRoundTripKeepsNodesIndicesAndBoxes) {

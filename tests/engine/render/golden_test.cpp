@@ -1,6 +1,7 @@
 // Golden frames: checksums of frames rendered from fixed camera positions in
 // a small compiled map (a 3 x 3 grid of rooms with floor and ceiling steps,
-// textured walls, floors and ceilings, a see-through wall and a decoration).
+// textured walls, floors and ceilings, a see-through wall and a decoration;
+// support/goldenframes.h).
 // Each checksum was taken once from a frame reviewed by eye; a change in any
 // of them means the renderer draws differently.
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "editcore/bspbuild.h"
-#include "editcore/newobj.h"
 #include "engine/classes.h"
 #include "engine/game/gamestate.h"
 #include "engine/map/current.h"
@@ -25,6 +24,7 @@
 #include "engine/render/rendervars.h"
 #include "foundation/frame.h"
 #include "foundation/palette.h"
+#include "support/goldenframes.h"
 
 namespace {
 
@@ -68,47 +68,14 @@ protected:
 
         map = std::make_unique<GameMap>();
         map->MakeCurrent(0);
-        constexpr int32_t n = 3, cell = 256;
-        Room* rooms[n][n];
-        for (int32_t cz = 0; cz < n; ++cz)
-            for (int32_t cx = 0; cx < n; ++cx) {
-                Room* r = NewRoom(cx * 16, 160 - cz * 24);
-                r->floorTexture = floor.get();
-                r->ceilingTexture = ceiling.get();
-                r->light = cx + cz;
-                rooms[cz][cx] = r;
-            }
-        auto edge = [&](int32_t x1, int32_t z1, int32_t x2, int32_t z2, Room* front, Room* back) {
-            Wall* w = NewWall(x1, z1, x2, z2);
-            w->SetRoom(Wall::FrontSide, front);
-            w->SetRoom(Wall::BackSide, back);
-        };
-        auto at = [&](int32_t cx, int32_t cz) -> Room* {
-            return cx < 0 || cz < 0 || cx >= n || cz >= n ? nullptr : rooms[cz][cx];
-        };
-        for (int32_t cz = 0; cz <= n; ++cz)
-            for (int32_t cx = 0; cx < n; ++cx) edge(cx * cell, cz * cell, (cx + 1) * cell, cz * cell, at(cx, cz), at(cx, cz - 1));
-        for (int32_t cx = 0; cx <= n; ++cx)
-            for (int32_t cz = 0; cz < n; ++cz) edge(cx * cell, cz * cell, cx * cell, (cz + 1) * cell, at(cx - 1, cz), at(cx, cz));
-        BuildBSPTree(*CurrentBSPTree, *CurrentWalls);
-        for (uint32_t i = 0; i < CurrentWalls->Count(); ++i) {
-            auto* w = static_cast<StdWall*>((*CurrentWalls)[i]);
-            w->lower = w->upper = wall.get();
-            const bool oneSided = !w->front || !w->back;
-            w->middle = oneSided ? static_cast<Texture*>(wall.get()) : nullptr;
-            // The wall between the first two rooms is a grate.
-            if (!oneSided && w->x1 == cell && w->x2 == cell && w->z1 == 0) w->middle = grate.get();
-            if (w->middle)
-                w->flags |= Wall::DrawMiddle;
-            else
-                w->flags &= ~uint32_t(Wall::DrawMiddle);
-        }
+        const goldenframes::Grid grid = goldenframes::BuildGrid(wall.get(), grate.get(), floor.get(), ceiling.get());
+        constexpr int32_t cell = goldenframes::CellSize;
         thing.sprite = sprite.get();
         thing.x = (3 * cell / 2) << 16;
         thing.z = (cell / 2) << 16;
         thing.y = (16 + 16) << 16;
-        thing.room = rooms[0][1];
-        rooms[0][1]->LinkThing(&thing);
+        thing.room = grid.rooms[0][1];
+        grid.rooms[0][1]->LinkThing(&thing);
     }
     void TearDown() override {
         thing.room->UnlinkThing(&thing);
