@@ -12,12 +12,23 @@ namespace {
 
 void Error(const char* text) { ShowPrompt(text, "ERROR", PromptButtons::Ok, PromptIcon::Stop); }
 
-// ring[i] + s - Silence, kept within 0..255.
-inline void AddSaturating(uint8_t* ring, const uint8_t* s, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i) {
-        const int v = int(ring[i]) + int(s[i]) - WaveMixer::Silence;
-        ring[i] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+// r[i] + a[i] - Silence, kept within 0..255. The sound never lies inside
+// the ring (restrict), and runs of a fixed length let the compiler turn the
+// loop into vector code at every optimisation level.
+void AddRun(uint8_t* __restrict r, const uint8_t* __restrict a, uint32_t len) {
+    for (uint32_t i = 0; i < len; ++i) {
+        int v = int(r[i]) + int(a[i]) - WaveMixer::Silence;
+        v = v < 0 ? 0 : v;
+        v = v > 255 ? 255 : v;
+        r[i] = static_cast<uint8_t>(v);
     }
+}
+
+void AddSaturating(uint8_t* ring, const uint8_t* s, uint32_t n) {
+    constexpr uint32_t Run = 64;
+    uint32_t i = 0;
+    for (; i + Run <= n; i += Run) AddRun(ring + i, s + i, Run);
+    AddRun(ring + i, s + i, n - i);
 }
 
 }  // namespace

@@ -146,6 +146,38 @@ TEST(SdlWave, StartStopAndRestartWhilePlaying) {
     window.Deliver([&](const PostedMessage& m) { EXPECT_EQ(mixer.RefillBuffer(m.wParam, m.lParam), 0); });
 }
 
+// The disk driver without its delay plays as fast as it can: mixing,
+// refilling and SDL's thread meet all the time (the case for a thread
+// sanitizer build).
+TEST(SdlWave, MixingWhileTheDevicePlaysFlatOut) {
+    if (!SdlWave::HasDriver("disk")) GTEST_SKIP() << "this SDL has no disk audio driver";
+    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    {
+        SdlWave device("disk");
+        PostQueue window;
+        WaveMixer mixer;
+        mixer.SetDevice(&device);
+        mixer.SetWindow(&window);
+        const std::vector<uint8_t> shot = Shot(WaveMixer::MaxSound);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(mixer.Open()) << device.LastError();
+            int refilled = 0;
+            const auto until = std::chrono::steady_clock::now() + 300ms;
+            while (std::chrono::steady_clock::now() < until) {
+                mixer.Mix(shot.data(), uint32_t(shot.size()));
+                window.Deliver([&](const PostedMessage& m) { refilled += mixer.RefillBuffer(m.wParam, m.lParam); });
+                std::this_thread::sleep_for(1ms);  // a game mixes a few times a tick, not without end
+            }
+            EXPECT_GT(refilled, 3);
+            mixer.Close();
+        }
+    }
+    ::unsetenv("SDL_DISKAUDIODELAY");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+}
+
 TEST(SdlWave, WithoutAudioTheGameIsSilentWithOneMessage) {
     SdlWave device("no-such-driver");
     EXPECT_EQ(device.Count(), 0u);
