@@ -8,7 +8,6 @@
 
 #include "editor/app/gamedata.h"
 #include "editor/app/help.h"
-#include "editor/game/keysource_seam.h"
 #include "editor/game/session_seam.h"
 #include "engine/audio/gameaudio.h"
 #include "engine/game/clock.h"
@@ -25,6 +24,7 @@
 #include "platform/post.h"
 #include "platform/prompt.h"
 #include "platform/qt/qtframesink.h"
+#include "platform/qt/qtkeysource.h"
 #include "platform/qt/qtpost.h"
 
 namespace {
@@ -43,14 +43,14 @@ KeyState::Key TickKeyCode(TickKey k) {
 }
 
 // The full-screen view: a frameless window over the whole screen showing
-// the frame; keys go to the game window.
+// the frame; its keys feed the key state as the game window's do.
 class FullScreenView final : public QWidget {
 public:
-    explicit FullScreenView(GameWindow* owner)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), owner_(owner) {
+    FullScreenView() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setCursor(Qt::BlankCursor);
         setFocusPolicy(Qt::StrongFocus);
+        new QtKeySource(this);
     }
 
 protected:
@@ -58,11 +58,6 @@ protected:
         QPainter p(this);
         p.drawImage(QPoint(0, 0), FrameDib().Scaled(size()));
     }
-    void keyPressEvent(QKeyEvent* e) override { owner_->KeyEvent(*e, true); }
-    void keyReleaseEvent(QKeyEvent* e) override { owner_->KeyEvent(*e, false); }
-
-private:
-    GameWindow* owner_;
 };
 }  // namespace
 
@@ -82,6 +77,8 @@ GameWindow::GameWindow(QWidget* parent, PostTarget* client)
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(320, 240);
     GameAbort = 0;
+    // The game reads the keyboard through the key state this source feeds.
+    new QtKeySource(this);
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(TickMs);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -134,15 +131,7 @@ bool GameWindow::IsReady() const { return HaveGameMap() && TheGameMap().IsReady(
 
 bool GameWindow::KeyDown(TickKey key) { return KeyState::Query(TickKeyCode(key)).Any(); }
 
-void GameWindow::KeyEvent(const QKeyEvent& e, bool down) {
-    if (e.isAutoRepeat()) return;
-    const int code = KeySourceSeam::ScanCode(e);
-    if (code < 0) return;
-    if (down)
-        KeyState::Press(KeyState::Key(code));
-    else
-        KeyState::Release(KeyState::Key(code));
-}
+
 
 void GameWindow::SetTimer(bool on) {
     if (on && !timer_.isActive()) timer_.start();
@@ -268,7 +257,7 @@ void GameWindow::EnterFullScreen() {
         ShowPrompt("Function not supported", "", PromptButtons::Ok);
         return;
     }
-    auto* view = new FullScreenView(this);
+    auto* view = new FullScreenView;
     view->setGeometry(screen->geometry());
     view->showFullScreen();
     view->activateWindow();
@@ -377,10 +366,8 @@ void GameWindow::keyPressEvent(QKeyEvent* e) {
         Help::Show(GameMode == 1 ? 101 : 119);
         return;
     }
-    KeyEvent(*e, true);
+    QWidget::keyPressEvent(e);
 }
-
-void GameWindow::keyReleaseEvent(QKeyEvent* e) { KeyEvent(*e, false); }
 
 void GameWindow::focusInEvent(QFocusEvent*) {
     const auto s = tick_.GetState();
@@ -391,8 +378,6 @@ void GameWindow::focusInEvent(QFocusEvent*) {
 }
 
 void GameWindow::focusOutEvent(QFocusEvent*) {
-    // Keys are up once the window cannot see them any more.
-    KeyState::ReleaseAll();
     if (!fullScreen_) Pause();
 }
 

@@ -69,16 +69,12 @@ public:
     void RunCommand(int id) override;
     std::optional<CommandState> CommandEnabler(int id) const override;
 
-    // The window's key events feed the game's key state.
-    void KeyEvent(const QKeyEvent& e, bool down);
-
     QSize sizeHint() const override { return {320, 240}; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
-    void keyReleaseEvent(QKeyEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
