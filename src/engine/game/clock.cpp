@@ -20,3 +20,5 @@ void SetGameTime(int32_t t) {
     g_pauseOffset = Clock::Now() - static_cast<uint32_t>(t);
     GameClock = t;
 }
+
+int32_t FrameTime = 0;

@@ -10,11 +10,15 @@
 
 #include "engine/objects/decoration.h"
 
-class PlayerShip;
+class HeldWeapons;
+class ShipControls;
 class Sprite;
 
 // Added to the heading for the view only (looking aside); reset by Init.
 extern int32_t LookOffset;
+// The thrown detonator charge waiting to be fired; set by the shots when a
+// charge lands, cleared when it goes off or is picked up again.
+extern Decoration* ArmedDetonator;
 
 class Player : public MovableDecor {
     WR_STREAMABLE(Player)
@@ -24,8 +28,10 @@ public:
     static constexpr int32_t BodyWidth = 40;
     static constexpr int32_t BodyHeight = 76;
 
-    // Draws nothing, handles no message yet.
+    // Draws nothing; Hit hurts the player.
     static const GameObjBehaviour Table;
+    static int HandleMessage(GameObj* player, uint32_t message, MsgParam1 p1, MsgParam2 p2);
+    using GameObj::HandleMessage;
     // The object's table, not Decoration's static one.
     using GameObj::Behaviour;
 
@@ -63,11 +69,37 @@ public:
     // The body's height (crouching lowers it).
     int32_t BodyHeightNow() const;
 
+    // A game starts: an index above 0 becomes the sub-map (a sub-map the map
+    // does not have becomes 0), then the room there and the height on its
+    // floor. The player stands in no room list and no block-map cell.
+    void StartGame(int32_t subMapIndex) override;
+    void EndGame() override;
+    // The room of the player's sub-map at its position (not linked to it).
+    Room* FindRoom();
+
+    // A thing the player touched: true when it is taken (the caller removes
+    // it). Shows what was taken and mixes the pick-up sound.
+    bool PickUp(Decoration& thing);
+    // The pick-up amount of a kind at a level; 0 for other kinds and for a
+    // level past the kind's table.
+    static int32_t PickUpAmount(int32_t kind, int32_t level);
+    // Key 1..3 (red, green, blue); without it the panel shows "Needs %s key".
+    // No key in a ship; 0 and numbers above 3 name no key.
+    bool HasKey(int key);
+    // Damage: the hit sound, then (with DamageOn) the ship's damage, or half
+    // to armor and half to health while armor lasts, all to health without.
+    void TakeHit(int32_t damage);
+
+    // The boarded ship's controls, when the ship offers them.
+    ShipControls* Ship() const;
+
     int32_t speed = 0;
     int32_t health = 100;
     int32_t armor = 20;
     uint32_t keys = 0;  // bit 0 red, bit 1 green, bit 2 blue
-    PlayerShip* ship = nullptr;
+    MovableDecor* ship = nullptr;
+    HeldWeapons* handWeapons = nullptr;
+    HeldWeapons* throwWeapons = nullptr;
 
 private:
     void NewBody();
