@@ -2,6 +2,7 @@
 // directory into the directory the user chooses.
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include "foundation/except.h"
 #include "install/window.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, "Install", QString::fromLocal8Bit(e.why().c_str()));
         return 1;
     }
+    // Full screen even without a window manager to honour the request.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) frame.setGeometry(screen->geometry());
     frame.showFullScreen();
     return app.exec();
 }

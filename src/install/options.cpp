@@ -36,7 +36,7 @@ InstallOptions::InstallOptions(InstallWindow* parent, InstallData* data)
     readMe_ = new QPlainTextEdit(this);
     readMe_->setObjectName("105");
     readMe_->setReadOnly(true);
-    readMe_->setMinimumSize(420, 150);
+    readMe_->setMinimumSize(560, 160);
     layout->addWidget(readMe_);
 
     auto* dirBox = new QGroupBox("&Directory to install program in", this);

@@ -32,6 +32,14 @@ const char* BuiltInHelp =
 
 QString Text(const std::string& s) { return QString::fromLocal8Bit(s.data(), qsizetype(s.size())); }
 
+// Dialogs sit in the middle of the backdrop.
+void ShowCentred(QWidget* dialog) {
+    dialog->adjustSize();
+    const QWidget* top = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (top) dialog->move(top->geometry().center() - dialog->rect().center());
+    dialog->show();
+}
+
 }  // namespace
 
 InstallWindow::InstallWindow(std::string sourceFolder, QWidget* parent)
@@ -65,7 +73,7 @@ void InstallWindow::paintEvent(QPaintEvent*) {
     // backdrop; it is shown once the painting is over.
     if (options_ && !progress_ && !options_->isVisible())
         QTimer::singleShot(0, this, [this] {
-            if (options_ && !progress_ && !options_->isVisible()) options_->show();
+            if (options_ && !progress_ && !options_->isVisible()) ShowCentred(options_);
         });
 }
 
@@ -76,7 +84,7 @@ int InstallWindow::EvInstallStart() {
         options_ = nullptr;
     }
     progress_ = new InstallProgressDialog(this, settings_.get());
-    progress_->show();
+    ShowCentred(progress_);
     progress_->raise();
     progress_->activateWindow();
     progress_->SetupWindow();

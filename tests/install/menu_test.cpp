@@ -27,7 +27,7 @@ TEST(MenuEntries, Escaping) {
         {"line breaks and tabs become blanks", "one\ntwo\r\tthree", "one two  three", "\"one two  three\""},
         {"leading blanks are kept", "  x", "\\s\\sx", "\"  x\""},
         {"UTF-8 is kept", "Spiel \xc3\xbc", "Spiel \xc3\xbc", "\"Spiel \xc3\xbc\""},
-        {"bytes that are not UTF-8 become '?'", "a\xff\xc3(", "a??(", "\"a??(\""},
+        {"bytes that are not UTF-8 become '?'", "a\xff\xc3(", "a?" "?(", "\"a?" "?(\""},
     };
     for (const EscapeCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -129,8 +129,6 @@ void FrameRenderer::GameFrame() {
 
 void FrameRenderer::DrawFrame() { DrawSequence(false, nullptr, 0, 0, 0); }
 
-void FrameRenderer::Draw() { DrawSequence(false, nullptr, 0, 0, 0); }
-
 void FrameRenderer::DrawAndPick(DrawObj& out, int32_t x, int32_t y, int mode) {
     out = DrawObj{};
     DrawSequence(false, &out, x, y, mode);

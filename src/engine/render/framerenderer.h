@@ -62,9 +62,9 @@ public:
     // One frame of the running game.
     void GameFrame();
     // The same drawing without the input step, the frame time and the end of
-    // the frame.
+    // the frame; Draw is another name for it.
     void DrawFrame();
-    void Draw();
+    void Draw() { DrawFrame(); }
     // Draws like Draw and copies the record under (x, y) for pick mode 1..3;
     // the copy's object is none when nothing was found.
     void DrawAndPick(DrawObj& out, int32_t x, int32_t y, int mode);

@@ -12,6 +12,8 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr int TickMs = 10;
@@ -199,7 +201,10 @@ void InstallProgress::CopyFile() {
     const LZFile& f = files_[fileCursor_];
     char folder[16];
     std::snprintf(folder, sizeof folder, "Disk%2.2u", unsigned(f.disk));
-    const std::string disk = Paths::Resolve(Paths::Join(settings_.source, folder));
+    std::error_code ec;
+    std::string disk = Paths::Resolve(Paths::Join(settings_.source, folder));
+    // The prompt names the file where the user can find it.
+    if (fs::path abs = fs::absolute(disk, ec); !ec) disk = abs.lexically_normal().string();
 
     // A file that is not there brings the disk prompt until it is, or until
     // the user confirms the abort.
@@ -254,7 +259,7 @@ void InstallProgress::SetupMenu() {
     view_.SetStatus("Creating Program Group");
     for (const std::string& dir : {menu_.ApplicationsDir(), menu_.DirectoriesDir(), menu_.MergedMenusDir()}) {
         std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
+        fs::create_directories(dir, ec);
         if (ec || !DiskIo::IsDirectory(dir)) {
             Fail("Can't make directory\n" + dir + "\n" + (ec ? ec.message() : "something else has that name"));
             return;
