@@ -11,6 +11,7 @@
 #include "engine/objects/decoration.h"
 
 class HeldWeapons;
+struct JoyReading;
 class ShipControls;
 class Sprite;
 
@@ -148,6 +149,9 @@ public:
 
 private:
     void NewBody();
+    // What walking and flying begin with: the joystick's fire buttons,
+    // boarding or leaving, looking aside, weapon choice.
+    void FirstKeys(const JoyReading& stick);
     // Once-per-press state of the keys that act once per press.
     struct PressLatch {
         bool armed = true;
