@@ -7,7 +7,6 @@
 #include "engine/audio/soundfx.h"
 #include "engine/game/gamestate.h"
 #include "engine/map/current.h"
-#include "engine/map/gamemap.h"
 #include "engine/objects/playerlinks.h"
 #include "engine/objects/room.h"
 #include "engine/pictures/sprite.h"
@@ -156,7 +155,7 @@ void Player::UpdateCamera() {
 
 void Player::StartGame(int32_t subMapIndex) {
     if (subMapIndex > 0) subMap = static_cast<uint8_t>(subMapIndex);
-    if (!CurrentMap || subMap >= CurrentMap->Count()) subMap = 0;
+    if (!CurrentMap || subMap >= SubMapCount()) subMap = 0;
     FindRoom();
     y = -10000 * 65536;
     FitHeight();
@@ -165,7 +164,8 @@ void Player::StartGame(int32_t subMapIndex) {
 void Player::EndGame() { room = nullptr; }
 
 Room* Player::FindRoom() {
-    BSPTree* tree = CurrentMap && subMap < CurrentMap->Count() ? &CurrentMap->SubMapAt(subMap).tree : CurrentBSPTree;
+    BSPTree* tree = ListsOfSubMap(subMap).tree;
+    if (!tree) tree = CurrentBSPTree;
     room = tree ? tree->Locate(x >> 16, z >> 16) : nullptr;
     return room;
 }
