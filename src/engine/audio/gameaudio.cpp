@@ -43,13 +43,11 @@ void InitGameAudio(Wave::Device* device) {
     LoadSoundConfig();
 }
 
-bool FreeGameAudio() {
+void FreeGameAudio() {
     StopGameAudio();
     CloseWaveMixer();
-    const bool saved = SaveSoundConfig();
     if (InstalledSoundEffects() == &TheGameSounds()) InstallSoundEffects(nullptr);
     TheWaveMixer().SetDevice(nullptr);
-    return saved;
 }
 
 void SetAudioWindow(PostTarget* window) {

@@ -336,6 +336,7 @@ protected:
     }
     void TearDown() override {
         FreeGameAudio();
+        SaveSoundConfig();
         SetAudioWindow(nullptr);
         SorvelinSetBackends(nullptr, nullptr);
         SoundDirectory = saved_;
@@ -380,15 +381,15 @@ TEST_F(GameAudioTest, StartedAudioStopsAtGameEndWhateverTheModeBecame) {
     EXPECT_EQ(RefillWaveBuffer(m.wParam, m.lParam), 1);
 }
 
-TEST_F(GameAudioTest, ExitClosesTheMixerAndWritesTheConfiguration) {
+TEST_F(GameAudioTest, ExitClosesTheMixerAndStartUpReadsTheConfigurationBack) {
     OpenWaveMixer();
     TheSoundConfig->Slot(SndOpenDoor).Enable(true);
-    ASSERT_TRUE(FreeGameAudio());
+    FreeGameAudio();
     EXPECT_FALSE(TheWaveMixer().IsOpen());
     EXPECT_FALSE(device.IsOpen());
-    EXPECT_EQ(TheSoundConfig, nullptr);
     EXPECT_EQ(InstalledSoundEffects(), nullptr);
     PlaySoundEffect(SndPistol);  // nothing installed: dropped
+    ASSERT_TRUE(SaveSoundConfig());
 
     InitGameAudio(&device);
     ASSERT_NE(TheSoundConfig, nullptr);
