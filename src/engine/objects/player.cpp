@@ -17,6 +17,11 @@ WR_STREAMABLE_IMPL(Player, 1);
 
 int32_t LookOffset = 0;
 Decoration* ArmedDetonator = nullptr;
+int32_t JumpCounter = 0;
+int32_t FallSpeed = 10;
+int32_t StandingHeight = Player::BodyHeight;
+int32_t LastTurn = 0;
+int32_t LastPitchChange = 0;
 HeldWeapons* HandWeaponState = nullptr;
 HeldWeapons* ThrowWeaponState = nullptr;
 PlayerShotHooks ThePlayerShots;
@@ -134,17 +139,31 @@ void Player::CopyStart(const Player& start, bool fresh) {
     y = start.y;
     heading = start.heading;
     pitch = start.pitch;
-    subMap = start.subMap;
+    subMap = CurrentMap && start.subMap >= CurrentMap->Count() ? 0 : start.subMap;
     keys = 0;
+    if (!handWeapons) handWeapons = HandWeaponState;
+    if (!throwWeapons) throwWeapons = ThrowWeaponState;
     if (fresh) {
         health = 100;
         armor = 20;
+        for (HeldWeapons* w : {handWeapons, throwWeapons})
+            if (w) {
+                w->Reset();
+                w->Select(0);
+            }
+    } else {
+        for (HeldWeapons* w : {handWeapons, throwWeapons})
+            if (w) w->SetLastShot(0);
     }
 }
 
 int32_t Player::BodyHeightNow() const { return sprite ? sprite->height : BodyHeight; }
 
 void Player::UpdateCamera() {
+    if (CurrentPlayer != this) {
+        TheCamera.viewComputedFor = -1;
+        TheCamera.pitchComputedFor = INT64_MIN;
+    }
     CurrentPlayer = this;
     const int32_t eye = static_cast<int32_t>(static_cast<int64_t>(y) + static_cast<int64_t>(BodyHeightNow()) * 0x4000);
     const auto view = static_cast<int32_t>(static_cast<uint32_t>(heading) + static_cast<uint32_t>(LookOffset));
