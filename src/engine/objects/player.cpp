@@ -139,7 +139,7 @@ void Player::CopyStart(const Player& start, bool fresh) {
     y = start.y;
     heading = start.heading;
     pitch = start.pitch;
-    subMap = CurrentMap && start.subMap >= CurrentMap->Count() ? 0 : start.subMap;
+    subMap = CurrentMap && start.subMap >= SubMapCount() ? 0 : start.subMap;
     keys = 0;
     if (!handWeapons) handWeapons = HandWeaponState;
     if (!throwWeapons) throwWeapons = ThrowWeaponState;
