@@ -43,11 +43,13 @@ void InitGameAudio(Wave::Device* device) {
     LoadSoundConfig();
 }
 
-void FreeGameAudio() {
+bool FreeGameAudio() {
     StopGameAudio();
     CloseWaveMixer();
+    const bool saved = TheSoundConfig && SaveSoundConfig();
     if (InstalledSoundEffects() == &TheGameSounds()) InstallSoundEffects(nullptr);
     TheWaveMixer().SetDevice(nullptr);
+    return saved;
 }
 
 void SetAudioWindow(PostTarget* window) {

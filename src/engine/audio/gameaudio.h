@@ -52,9 +52,10 @@ WaveMixer& TheWaveMixer();
 // is read (LoadSoundConfig: a file that is not a sound configuration throws
 // XStrmObj; the player stays installed and the slots stay empty).
 void InitGameAudio(Wave::Device* device);
-// At exit: stops the audio, closes the mixer and uninstalls the player. The
-// configuration is written with the game settings (SaveGameSettingsAtExit).
-void FreeGameAudio();
+// At exit: stops the audio, closes the mixer, writes the sound configuration
+// (SaveSoundConfig) unless SaveGameSettingsAtExit wrote it already, and
+// uninstalls the player. True when the file was written here.
+bool FreeGameAudio();
 
 // The game window: receives the finished buffers and owns the music library.
 void SetAudioWindow(PostTarget* window);

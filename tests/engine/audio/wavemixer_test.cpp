@@ -336,7 +336,6 @@ protected:
     }
     void TearDown() override {
         FreeGameAudio();
-        SaveSoundConfig();
         SetAudioWindow(nullptr);
         SorvelinSetBackends(nullptr, nullptr);
         SoundDirectory = saved_;
@@ -381,15 +380,16 @@ TEST_F(GameAudioTest, StartedAudioStopsAtGameEndWhateverTheModeBecame) {
     EXPECT_EQ(RefillWaveBuffer(m.wParam, m.lParam), 1);
 }
 
-TEST_F(GameAudioTest, ExitClosesTheMixerAndStartUpReadsTheConfigurationBack) {
+TEST_F(GameAudioTest, ExitClosesTheMixerAndWritesTheConfiguration) {
     OpenWaveMixer();
     TheSoundConfig->Slot(SndOpenDoor).Enable(true);
-    FreeGameAudio();
+    ASSERT_TRUE(FreeGameAudio());
     EXPECT_FALSE(TheWaveMixer().IsOpen());
     EXPECT_FALSE(device.IsOpen());
+    EXPECT_EQ(TheSoundConfig, nullptr);
     EXPECT_EQ(InstalledSoundEffects(), nullptr);
     PlaySoundEffect(SndPistol);  // nothing installed: dropped
-    ASSERT_TRUE(SaveSoundConfig());
+    EXPECT_FALSE(FreeGameAudio());  // written once only
 
     InitGameAudio(&device);
     ASSERT_NE(TheSoundConfig, nullptr);
