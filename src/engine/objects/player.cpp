@@ -7,7 +7,6 @@
 #include "engine/audio/soundfx.h"
 #include "engine/game/gamestate.h"
 #include "engine/map/current.h"
-#include "engine/map/gamemap.h"
 #include "engine/objects/playerlinks.h"
 #include "engine/objects/room.h"
 #include "engine/pictures/sprite.h"
@@ -141,7 +140,7 @@ void Player::CopyStart(const Player& start, bool fresh) {
     y = start.y;
     heading = start.heading;
     pitch = start.pitch;
-    subMap = CurrentMap && start.subMap >= CurrentMap->Count() ? 0 : start.subMap;
+    subMap = CurrentMap && start.subMap >= SubMapCount() ? 0 : start.subMap;
     keys = 0;
     if (!handWeapons) handWeapons = HandWeaponState;
     if (!throwWeapons) throwWeapons = ThrowWeaponState;
@@ -186,7 +185,7 @@ void Player::UpdateCamera() {
 
 void Player::StartGame(int32_t subMapIndex) {
     if (subMapIndex > 0) subMap = static_cast<uint8_t>(subMapIndex);
-    if (!CurrentMap || subMap >= CurrentMap->Count()) subMap = 0;
+    if (!CurrentMap || subMap >= SubMapCount()) subMap = 0;
     FindRoom();
     y = -10000 * 65536;
     FitHeight();
@@ -195,7 +194,8 @@ void Player::StartGame(int32_t subMapIndex) {
 void Player::EndGame() { room = nullptr; }
 
 Room* Player::FindRoom() {
-    BSPTree* tree = CurrentMap && subMap < CurrentMap->Count() ? &CurrentMap->SubMapAt(subMap).tree : CurrentBSPTree;
+    BSPTree* tree = ListsOfSubMap(subMap).tree;
+    if (!tree) tree = CurrentBSPTree;
     room = tree ? tree->Locate(x >> 16, z >> 16) : nullptr;
     return room;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editcore/movement/moveworld.h"
+#include "editcore/moveworld.h"
 #include "engine/audio/soundfx.h"
 #include "engine/game/input.h"
 #include "engine/objects/playerlinks.h"

@@ -6,7 +6,7 @@
 
 #include "foundation/fixed.h"
 
-#include "editcore/movement/moveworld.h"
+#include "editcore/moveworld.h"
 
 namespace {
 
