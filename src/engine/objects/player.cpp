@@ -166,7 +166,7 @@ void Player::SetPosition(int32_t px, int32_t py, int32_t pz, int32_t h, int32_t 
     z = IntToFixed(pz);
     heading = h & AngleMask;
     pitch = p & AngleMask;
-    subMap = static_cast<uint8_t>(std::clamp<int32_t>(sub, 0, GameMap::MaxSubMaps - 1));
+    subMap = static_cast<uint8_t>(std::clamp<int32_t>(sub, 0, SubMapCount() - 1));
     UpdateCamera();
 }
 
