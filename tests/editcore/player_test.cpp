@@ -12,6 +12,8 @@
 #include "engine/game/input.h"
 #include "engine/objects/playerlinks.h"
 #include "engine/render/camera.h"
+#include "platform/null/manual_clock.h"
+#include "platform/null/scripted_keys.h"
 #include "foundation/fixed.h"
 
 namespace {
@@ -510,6 +512,46 @@ TEST_F(PlayerWorld, TheCameraIsRecomputedWhenAnotherPlayerPublishedIt) {
     player->UpdateCamera();
     EXPECT_EQ(TheCamera.viewCos, CosTable[player->heading & 1023]);
     EXPECT_EQ(CurrentPlayer, player.get());
+}
+
+}  // namespace
+
+namespace {
+
+// The whole input path: keys pressed on the scripted key source, the game
+// clock on a manual clock, one game input step per 20 ms tick.
+TEST_F(PlayerWorld, TheInputStepDrivesThePlayer) {
+    ManualClock clock(1000);
+    Clock::ScopedSource useClock(clock);
+    ScriptedKeys keys;
+    InstallPlayerInputHooks();
+    ResetGameRuntime();
+    auto tick = [&] {
+        clock.Advance(20);
+        return GameInputStep();
+    };
+    tick();
+    const int32_t x0 = player->x;
+    keys.Press(KeyState::Keys::S);
+    keys.Press(KeyState::Keys::Left);
+    std::vector<int32_t> speeds;
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_EQ(tick(), 0);
+        speeds.push_back(player->speed);
+    }
+    keys.ReleaseAll();
+    // 16 up and 7 down a tick until the cap of 31 holds it at 24.
+    EXPECT_EQ(std::vector<int32_t>(speeds.begin(), speeds.begin() + 4), (std::vector<int32_t>{9, 18, 24, 24}));
+    EXPECT_EQ(speeds.back(), 24);
+    // Turned left 8 a tick for the first 500 ms, 12 after.
+    EXPECT_EQ(player->heading, (25 * 8 + 5 * 12) & 1023);
+    EXPECT_NE(player->x, x0);
+    for (int i = 0; i < 5; ++i) tick();
+    EXPECT_EQ(player->speed, 0);
+    // A dead player ends the level.
+    player->health = 0;
+    EXPECT_EQ(tick(), 1);
+    TheGameInputHooks = {};
 }
 
 }  // namespace
