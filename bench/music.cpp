@@ -33,17 +33,33 @@ std::vector<MusicEvent> DenseSong() {
     return song;
 }
 
+// The library open on the device and the real timer thread with the dense
+// song set, for the life of the object.
+class DenseSongOpen {
+public:
+    DenseSongOpen(RecordingMidi& midi, benchmark::State& state) : song(DenseSong()) {
+        SorvelinSetBackends(&midi, nullptr);
+        ok = MusicBegin(&window) >= MusicBeginOk;
+        if (!ok) state.SkipWithError("MusicBegin failed");
+        MusicSetSong(song.data(), int32_t(song.size()), 1);
+    }
+    ~DenseSongOpen() {
+        MusicEnd(1);
+        SorvelinSetBackends(nullptr, nullptr);
+    }
+    DenseSongOpen(const DenseSongOpen&) = delete;
+    DenseSongOpen& operator=(const DenseSongOpen&) = delete;
+
+    const std::vector<MusicEvent> song;
+    RecordingPostTarget window;
+    bool ok;
+};
+
 void BM_DenseSongPlayback(benchmark::State& state) {
     const auto seconds = std::chrono::milliseconds(state.range(0));
     RecordingMidi midi;
-    RecordingPostTarget window;
-    SorvelinSetBackends(&midi, nullptr);  // the real timer thread
-    if (MusicBegin(&window) < MusicBeginOk) {
-        state.SkipWithError("MusicBegin failed");
-        return;
-    }
-    const std::vector<MusicEvent> song = DenseSong();
-    MusicSetSong(song.data(), int32_t(song.size()), 1);
+    DenseSongOpen open(midi, state);
+    if (!open.ok) return;
     double cpu = 0, wall = 0;
     size_t sent = 0;
     for (auto _ : state) {
@@ -59,8 +75,6 @@ void BM_DenseSongPlayback(benchmark::State& state) {
         sent += midi.Count();
         state.SetIterationTime(w);
     }
-    MusicEnd(1);
-    SorvelinSetBackends(nullptr, nullptr);
     state.counters["cpu_share_pct"] = 100.0 * cpu / wall;
     state.counters["cpu_ms_per_s"] = 1000.0 * cpu / wall;
     state.counters["events_per_s"] = double(sent) / wall;
@@ -78,14 +92,9 @@ void BM_DenseSongLateness(benchmark::State& state) {
     RecordingMidi midi([t0] {
         return uint32_t(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
     });
-    RecordingPostTarget window;
-    SorvelinSetBackends(&midi, nullptr);
-    if (MusicBegin(&window) < MusicBeginOk) {
-        state.SkipWithError("MusicBegin failed");
-        return;
-    }
-    const std::vector<MusicEvent> song = DenseSong();
-    MusicSetSong(song.data(), int32_t(song.size()), 1);
+    DenseSongOpen open(midi, state);
+    if (!open.ok) return;
+    const std::vector<MusicEvent>& song = open.song;
     double last = 0, worst = 0;
     size_t notes = 0;
     for (auto _ : state) {
@@ -109,8 +118,6 @@ void BM_DenseSongLateness(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(seconds).count());
     }
-    MusicEnd(1);
-    SorvelinSetBackends(nullptr, nullptr);
     state.counters["lateness_ms"] = last;
     state.counters["late_max_ms"] = worst;
     state.counters["notes"] = double(notes);

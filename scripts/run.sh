@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 targets=()
-for t in WRovik datakit install; do
+for t in WRovik datakit installer; do
   cmake --build build --target help | grep -q "^$t:" && targets+=("$t")
 done
 if [ ${#targets[@]} -eq 0 ]; then

@@ -255,11 +255,12 @@ bool Clean(GameMap& map, int32_t index) {
 std::string Check(GameMap& map) {
     uint32_t bits = 0;
     {
+        // The check ends with the current sub-map selected.
+        map.SelectSubMap(-1);
         SelectionGuard keep(map);
         for (int32_t i = 0; i < map.Count(); ++i)
             if (Check(map, i, 1)) bits |= 1u << i;
     }
-    map.SelectSubMap(-1);
     std::string text;
     if (!bits) {
         text = "No Errors";
@@ -273,9 +274,7 @@ std::string Check(GameMap& map) {
 }
 
 void Clean(GameMap& map) {
-    {
-        SelectionGuard keep(map);
-        for (int32_t i = 0; i < map.Count(); ++i) Clean(map, i);
-    }
     map.SelectSubMap(-1);
+    SelectionGuard keep(map);
+    for (int32_t i = 0; i < map.Count(); ++i) Clean(map, i);
 }

@@ -20,19 +20,6 @@ bool ListHolds(const L& list, const GameObj* object) {
     return false;
 }
 
-// Selects a sub-map for the length of an operation and reselects the current
-// one afterwards, however the operation ends.
-class VisitSubMap {
-public:
-    VisitSubMap(GameMap& map, int32_t index) : map_(map) { map_.SelectSubMap(index); }
-    ~VisitSubMap() { map_.SelectSubMap(-1); }
-    VisitSubMap(const VisitSubMap&) = delete;
-    VisitSubMap& operator=(const VisitSubMap&) = delete;
-
-private:
-    GameMap& map_;
-};
-
 // Everything the editor keeps about an object that leaves the map.
 void ForgetObject(GameMap& map, const GameObj* object) {
     map.hooks.RemoveObject(object);
@@ -56,8 +43,7 @@ void DeleteObject(GameMap& map, GameObj* object) {
     if (!object) return;
     ForgetObject(map, object);
     const int32_t index = SubMapOf(map, object);
-    SelectionGuard keep(map);
-    map.SelectSubMap(index);
+    SelectionGuard visit(map, index);
     object->RemoveFromMap();
     delete object;
     map.CurrentSubMap()->SetCompiled(false);
@@ -69,8 +55,7 @@ void ReplaceObject(GameMap& map, GameObj* old, GameObj* neu) {
     MapCheckErrors.ReplaceObject(old, neu);
     Clipboard.RemoveObject(old);
     const int32_t index = SubMapOf(map, old);
-    SelectionGuard keep(map);
-    map.SelectSubMap(index);
+    SelectionGuard visit(map, index);
     if (old) {
         old->RemoveFromMap();
         delete old;
@@ -133,11 +118,12 @@ bool Compile(SubMap& sub) {
 }
 
 void Compile(GameMap& map) {
+    map.SelectSubMap(-1);
+    SelectionGuard keep(map);
     for (int32_t i = 0; i < map.Count(); ++i) {
         SubMap& s = map.SubMapAt(i);
         if (s.IsReady()) continue;
-        VisitSubMap visit(map, i);
+        map.SelectSubMap(i);
         Compile(s);
     }
-    map.SelectSubMap(-1);
 }

@@ -12,23 +12,10 @@ constexpr uint32_t TargetBits = Wall::PortalTargetMask;
 constexpr uint32_t FloorLinkBit = Wall::FloorLink;
 constexpr uint32_t CeilingLinkBit = Wall::CeilingLink;
 
-// Publishes another sub-map's lists for the life of the guard; the map's
-// current index never changes.
-class OtherSubMap {
-public:
-    OtherSubMap(GameMap& map, int32_t index) : map_(map) { map_.SelectSubMap(index); }
-    ~OtherSubMap() { map_.SelectSubMap(-1); }
-    OtherSubMap(const OtherSubMap&) = delete;
-    OtherSubMap& operator=(const OtherSubMap&) = delete;
-
-private:
-    GameMap& map_;
-};
-
 // The partner of the wall in sub-map index, made there (geometry only) when
 // it has none, which then needs a compile.
 Wall* PartnerIn(GameMap& map, int32_t index, const Wall& wall) {
-    OtherSubMap there(map, index);
+    SelectionGuard there(map, index);
     Wall* partner = FindPartnerWall(wall);
     if (!partner) {
         map.SubMapAt(index).SetCompiled(false);
@@ -39,7 +26,7 @@ Wall* PartnerIn(GameMap& map, int32_t index, const Wall& wall) {
 }
 
 void DeletePartnerIn(GameMap& map, int32_t index, const Wall& wall) {
-    OtherSubMap there(map, index);
+    SelectionGuard there(map, index);
     if (Wall* partner = FindPartnerWall(wall)) DeleteObject(map, partner);
 }
 
@@ -58,7 +45,7 @@ Room* LinkedRoom(GameMap& map, int32_t index, const Room& room) {
 }
 
 void InsertInto(GameMap& map, int32_t index, Room* room) {
-    OtherSubMap there(map, index);
+    SelectionGuard there(map, index);
     room->AddToMap();
 }
 

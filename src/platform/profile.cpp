@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/paths.h"
@@ -229,6 +230,33 @@ std::optional<std::string> Lookup(const char* file, const char* section, const c
     if (!p.entry) return std::nullopt;
     const Line& l = lines[*p.entry];
     return std::string(EntryValue(std::string_view(d.text.data() + l.begin, l.end - l.begin)));
+}
+
+std::optional<std::vector<std::string>> KeyNames(const char* file, const char* section) {
+    if (!file || !section) return std::nullopt;
+    FileData d = ReadFile(Paths::Resolve(file));
+    if (!d.usable) return std::nullopt;
+    std::vector<std::string> keys;
+    std::unordered_set<std::string> known;  // the keys folded to lower case
+    bool inside = false, seen = false;
+    const std::string_view sec = Trim(section);
+    for (const Line& l : SplitLines(d.text)) {
+        std::string_view line(d.text.data() + l.begin, l.end - l.begin);
+        if (auto name = SectionName(line)) {
+            if (inside) break;
+            if (!seen && SameNoCase(*name, sec)) inside = seen = true;
+            continue;
+        }
+        if (!inside) continue;
+        if (auto k = EntryKey(line)) {
+            if (k->empty()) continue;
+            std::string folded(*k);
+            for (char& c : folded)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (known.insert(std::move(folded)).second) keys.emplace_back(*k);
+        }
+    }
+    return keys;
 }
 
 std::size_t GetString(const char* file, const char* section, const char* key, const char* def,

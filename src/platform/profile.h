@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Profile {
 
@@ -24,6 +25,12 @@ inline constexpr std::size_t MaxProfileSize = 1 << 20;
 // The trimmed, unquoted value of key in section, or nothing when the file,
 // the section or the key is missing.
 std::optional<std::string> Lookup(const char* file, const char* section, const char* key);
+
+// The keys of section in file order, each spelling once (a later key that
+// matches an earlier one without regard to case is left out, as lookups find
+// the first), or nothing when the file is missing or unreadable. A missing
+// section gives an empty list.
+std::optional<std::vector<std::string>> KeyNames(const char* file, const char* section);
 
 // Copies the value of key in section into buffer (at most size - 1
 // characters, always terminated when size > 0) or, when the file, section or

@@ -64,6 +64,18 @@ TEST(Profile, ReadsWithWindowsRules) {
     for (const Case& c : cases) EXPECT_EQ(Get(f, c.section, c.key), c.want) << c.section << "/" << c.key;
 }
 
+TEST(Profile, KeyNamesOfTheFirstMatchingSection) {
+    TempDir dir;
+    std::string f = dir / "wr.ini";
+    WriteText(f, kSample);
+    using Keys = std::vector<std::string>;
+    EXPECT_EQ(Profile::KeyNames(f.c_str(), "FILES"),
+              Keys({"Palette", "Font", "Quote1", "Mixed", "Empty", "Bare", "Dup"}));
+    EXPECT_EQ(Profile::KeyNames(f.c_str(), "screen"), Keys({"Size"}));
+    EXPECT_EQ(Profile::KeyNames(f.c_str(), "None"), Keys());
+    EXPECT_EQ(Profile::KeyNames((dir / "missing.ini").c_str(), "FILES"), std::nullopt);
+}
+
 TEST(Profile, LfLinesAndLastLineWithoutBreak) {
     TempDir dir;
     std::string f = dir / "lf.ini";

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/audio/soundfx.h"
 #include "engine/classes.h"
 #include "engine/game/clock.h"
 #include "engine/game/gamestate.h"
@@ -21,6 +20,7 @@
 #include "engine/objects/room.h"
 #include "engine/pictures/sprite.h"
 #include "engine/pictures/txfile.h"
+#include "support/recordingsounds.h"
 
 namespace thingworld {
 
@@ -35,13 +35,6 @@ public:
     }
     Room* left;
     Room* right;
-};
-
-class RecordingSounds : public SoundEffects {
-public:
-    void PlaySoundEffect(int id) override { played.push_back(id); }
-    void MixSound(int id) override { mixed.push_back(id); }
-    std::vector<int> played, mixed;
 };
 
 // Every block-map chain of a sub-map walks both ways consistently; returns

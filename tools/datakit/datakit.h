@@ -49,6 +49,10 @@ void WriteFont(const Output& out);
 void WritePictures(const Output& out);
 void WriteSounds(const Output& out);
 void WriteMusic(const Output& out);
+// The editor's help pages: help\<context>.html, index.html and usinghelp.html.
+void WriteHelp(const Output& out);
+// The context numbers that have a page.
+std::vector<int> HelpContexts();
 // The default song as a Standard MIDI File image.
 std::vector<uint8_t> DefaultSongMidi();
 

@@ -135,14 +135,18 @@ Room* MakeRoom(const RoomSpec& s) {
     return r;
 }
 
-// One sub-map from its grid.
-Built BuildSubMap(GameMap& map, const LevelSpec& l) {
-    Built b;
-    struct Edge {
-        int32_t x1, z1, x2, z2;
-        char front, back;
-        const EdgeSpec* tag;
-    };
+// A run of wall along one grid line, between the rooms of two letters.
+struct Edge {
+    int32_t x1, z1, x2, z2;
+    char front, back;
+    const EdgeSpec* tag;
+};
+using GridWalls = std::vector<std::pair<StdWall*, Edge>>;
+
+// The runs of wall along the grid lines: horizontal lines first, then
+// vertical ones. A run ends where the rooms on its sides change, and a tagged
+// cell side is a run of its own.
+std::vector<Edge> TraceEdges(const LevelSpec& l) {
     std::vector<Edge> edges;
     int w = 0;
     for (const std::string& row : l.grid) w = std::max(w, int(row.size()));
@@ -186,10 +190,11 @@ Built BuildSubMap(GameMap& map, const LevelSpec& l) {
             if (wall) run.z2 = (z + 1) * Cell;
         }
     }
-    std::vector<std::pair<StdWall*, Edge>> walls;
-    for (const Edge& e : edges) walls.push_back({static_cast<StdWall*>(NewWall(e.x1, e.z1, e.x2, e.z2)), e});
+    return edges;
+}
 
-    // Each room takes the sides of its walls, as the editor's room tool does.
+// Each room takes the sides of its walls, as the editor's room tool does.
+void MakeRooms(GameMap& map, const LevelSpec& l, const GridWalls& walls, Built& b) {
     for (const RoomSpec& s : l.rooms) {
         Selection.Clear();
         for (auto& [wall, e] : walls) {
@@ -208,7 +213,11 @@ Built BuildSubMap(GameMap& map, const LevelSpec& l) {
         b.rooms[s.letter] = r;
     }
     Selection.Clear();
+}
 
+// The walls' pictures: a step between two rooms, a see-through wall between
+// two named rooms, or a solid wall (tagged ones kept for their effects).
+void DressWalls(GameMap& map, const LevelSpec& l, const GridWalls& walls, Built& b) {
     for (auto& [wall, e] : walls) {
         const RoomSpec* f = SpecOf(l, e.front);
         const RoomSpec* k = SpecOf(l, e.back);
@@ -236,7 +245,10 @@ Built BuildSubMap(GameMap& map, const LevelSpec& l) {
             if (e.tag) b.special.push_back({e.tag, wall});
         }
     }
+}
 
+// The switches and the animated or exploding walls of the tagged sides.
+void AddWallEffects(const Built& b) {
     for (auto& [tag, wall] : b.special) {
         auto* w = static_cast<StdWall*>(wall);
         if (tag->effect == EdgeSpec::Switch) {
@@ -252,7 +264,11 @@ Built BuildSubMap(GameMap& map, const LevelSpec& l) {
             w->AddEffect(an);
         }
     }
+}
 
+// The decorations and pick-ups, standing on the floor or hanging from the
+// ceiling of their room.
+void PlaceThings(GameMap& map, const LevelSpec& l) {
     for (const ThingSpec& t : l.things) {
         auto* d = static_cast<Decoration*>(NewThing(int32_t(t.cx * Cell), int32_t(t.cz * Cell)));
         d->sprite = static_cast<Sprite*>(Pic(map, t.sprite));
@@ -263,6 +279,17 @@ Built BuildSubMap(GameMap& map, const LevelSpec& l) {
         // Plain decorations (role 0) hang from the ceiling, the others stand.
         d->y = (r ? (t.role == 0 ? r->ceilingHeight : r->floorHeight) : 0) * 65536;
     }
+}
+
+// One sub-map from its grid.
+Built BuildSubMap(GameMap& map, const LevelSpec& l) {
+    Built b;
+    GridWalls walls;
+    for (const Edge& e : TraceEdges(l)) walls.push_back({static_cast<StdWall*>(NewWall(e.x1, e.z1, e.x2, e.z2)), e});
+    MakeRooms(map, l, walls, b);
+    DressWalls(map, l, walls, b);
+    AddWallEffects(b);
+    PlaceThings(map, l);
     // Drawn in, so no longer empty, and in need of a compile.
     map.CurrentSubMap()->SetModified(true);
     map.CurrentSubMap()->SetCompiled(false);

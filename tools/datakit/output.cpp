@@ -40,6 +40,7 @@ void WriteDataSet(const Output& out) {
     WriteSounds(out);
     WriteMusic(out);
     WriteMaps(out);
+    WriteHelp(out);
 }
 
 }  // namespace datakit

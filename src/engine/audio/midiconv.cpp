@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <limits>
 
+#include "foundation/stream.h"
 #include "platform/prompt.h"
 
 namespace {
@@ -229,29 +230,20 @@ void MidiToMusMessage(const std::string& text) {
 
 int ConvertMidiToMus(const std::string& midiPath, const std::string& musPath) {
     g_lastError.clear();
-    std::vector<uint8_t> bytes;
-    {
-        std::ifstream in(midiPath, std::ios::binary | std::ios::ate);
-        if (!in) {
-            g_lastError = "Can't open " + midiPath;
-            return 0;
-        }
-        const std::streamoff size = in.tellg();
-        if (size < 0) {
-            g_lastError = "Can't read " + midiPath;
-            return 0;
-        }
-        if (uint64_t(size) > MaxMidiFileSize) {
-            g_lastError = midiPath + " is too large for a MIDI file";
-            return 0;
-        }
-        bytes.resize(size_t(size));
-        in.seekg(0);
-        if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-            g_lastError = "Can't read " + midiPath;
-            return 0;
-        }
+    // The size is asked first, so that a huge file is refused unread.
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(midiPath, ec);
+    if (!ec && size > MaxMidiFileSize) {
+        g_lastError = midiPath + " is too large for a MIDI file";
+        return 0;
     }
+    ibstream in;
+    if (ec || !in.Open(midiPath)) {
+        g_lastError = "Can't open " + midiPath;
+        return 0;
+    }
+    std::vector<uint8_t> bytes(in.Size());
+    in.Read(bytes.data(), bytes.size());
     MidiConversion r = ConvertMidiImage(bytes.data(), bytes.size());
     if (r.smpte) MidiToMusMessage("** Slack programmer error -- SMPTE frames not supported **\n");
     if (!r.ok) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/map/gamemap.h"
+#include "engine/map/current.h"
 #include "musiclib/sorvelin.h"
 #include "platform/paths.h"
 
@@ -70,8 +70,6 @@ MusicPlayer& TheMusicPlayer() {
     static MusicPlayer player;
     return player;
 }
-
-void SetAudioWindow(PostTarget* window) { TheMusicPlayer().SetOwner(window); }
 
 uint16_t GetMusicVolume() { return static_cast<uint16_t>(TheMusicPlayer().GetVolume() & 0xFFFF); }
 

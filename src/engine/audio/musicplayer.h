@@ -43,7 +43,6 @@ private:
 // The one player of the program.
 MusicPlayer& TheMusicPlayer();
 
-void SetAudioWindow(PostTarget* window);
 uint16_t GetMusicVolume();
 void SetMusicVolume(uint16_t v);
 // At game start: open, remember the library's volume, load MusicFileName, play.

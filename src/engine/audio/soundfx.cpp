@@ -14,3 +14,7 @@ void PlaySoundEffect(int id) {
 void MixSound(int id) {
     if (g_player) g_player->MixSound(id);
 }
+
+void ResetSoundRequests() {
+    if (g_player) g_player->ResetSoundRequests();
+}

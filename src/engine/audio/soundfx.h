@@ -21,6 +21,8 @@ public:
     virtual void PlaySoundEffect(int id) = 0;
     // A sound mixed at once, past the filter.
     virtual void MixSound(int id) = 0;
+    // Forgets this frame's requests (at game start and after every frame).
+    virtual void ResetSoundRequests() {}
 };
 
 // The installed player, or null. The caller keeps ownership.
@@ -29,3 +31,4 @@ void InstallSoundEffects(SoundEffects* player);
 
 void PlaySoundEffect(int id);
 void MixSound(int id);
+void ResetSoundRequests();

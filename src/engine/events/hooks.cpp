@@ -157,8 +157,7 @@ void NotifyHooks(GameObj* obj, uint32_t message) {
         GameMap* map = CurrentMap;
         if (map && h.targetSubMap < static_cast<uint32_t>(map->Count()) &&
             map->CurrentSubMap() != &map->SubMapAt(static_cast<int32_t>(h.targetSubMap))) {
-            SelectionGuard keep(*map);
-            map->SelectSubMap(static_cast<int32_t>(h.targetSubMap));
+            SelectionGuard visit(*map, static_cast<int32_t>(h.targetSubMap));
             h.target->HandleMessage(command, p1, p2);
         } else {
             h.target->HandleMessage(command, p1, p2);

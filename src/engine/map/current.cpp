@@ -13,6 +13,8 @@ HookVector* CurrentHooks = nullptr;
 TextureFile* CurrentTextures = nullptr;
 Player* CurrentPlayer = nullptr;
 
+std::string MusicFileName = "music\\default.mus";
+
 void ResetCurrentLists() {
     CurrentMap = nullptr;
     CurrentRooms = nullptr;

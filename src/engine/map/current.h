@@ -11,7 +11,9 @@
 // knows the whole GameMap.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class BlockMap;
 class BSPTree;
@@ -34,6 +36,11 @@ extern SndMaps* CurrentSndMaps;
 extern HookVector* CurrentHooks;
 extern TextureFile* CurrentTextures;  // the pictures see it through engine/pictures/txfile.h
 extern Player* CurrentPlayer;         // the player that last ran Player::UpdateCamera
+
+// The song played at game start; the map file carries it, the music player
+// plays it. At most MusicFileNameMax characters; initially "music\default.mus".
+inline constexpr size_t MusicFileNameMax = 127;
+extern std::string MusicFileName;
 
 // Every pointer above back to none.
 void ResetCurrentLists();

@@ -9,8 +9,6 @@
 
 StreamableClass GameMap::Class("GameMap", nullptr, 1);
 
-std::string MusicFileName = "music\\default.mus";
-
 GameMap::GameMap() : pictures_(std::make_unique<TextureFile>()), startPlayer_(std::make_unique<Player>()) {
     for (auto& s : subMaps_) s = std::make_unique<SubMap>();
     CurrentMap = this;
@@ -162,6 +160,8 @@ void PublishedLists::Restore() const {
 }
 
 SelectionGuard::SelectionGuard(GameMap& map) : map_(map), subMap_(map.currentSubMap_) {}
+
+SelectionGuard::SelectionGuard(GameMap& map, int32_t visit) : SelectionGuard(map) { map.SelectSubMap(visit); }
 
 SelectionGuard::~SelectionGuard() {
     map_.currentSubMap_ = subMap_;

@@ -15,11 +15,6 @@
 class Player;
 class TextureFile;
 
-// The song played at game start; the map file carries it. At most
-// MusicFileNameMax characters; initially "music\default.mus".
-inline constexpr size_t MusicFileNameMax = 127;
-extern std::string MusicFileName;
-
 class GameMap {
 public:
     // Self-framed record "GameMap", version 1.
@@ -156,6 +151,9 @@ struct PublishedLists : SubMapLists {
 class SelectionGuard {
 public:
     explicit SelectionGuard(GameMap& map);
+    // Keeps the selection found, then selects sub-map visit (with
+    // GameMap::SelectSubMap's range rule).
+    SelectionGuard(GameMap& map, int32_t visit);
     ~SelectionGuard();
     SelectionGuard(const SelectionGuard&) = delete;
     SelectionGuard& operator=(const SelectionGuard&) = delete;

@@ -151,10 +151,6 @@ void GameMap::Read(ibstream& is, uint8_t version) {
 }
 
 void GameMap::WriteBody(obstream& os) {
-    struct Reselect {
-        GameMap& map;
-        ~Reselect() { map.SelectSubMap(-1); }
-    } reselect{*this};
     if (MusicFileName.size() > MusicFileNameMax)
         throw XStrmObj(XStrmObj::Other, "Music file name too long writing GameMap");
     CurrentMap = this;
@@ -162,6 +158,9 @@ void GameMap::WriteBody(obstream& os) {
     SelectSubMap(-1);
     CurrentTextures = pictures_.get();
     CurrentPlayer = startPlayer_.get();
+    // Each sub-map's record publishes its own lists; the current one is
+    // selected again afterwards, also when writing fails.
+    SelectionGuard keep(*this);
 
     os.WriteS16(static_cast<int16_t>(reserved));
     os << hooks;

@@ -65,6 +65,7 @@ void SubMap::Clear() {
 void SubMap::StartGame(int32_t index) {
     MakeCurrent();
     rooms.StartGame();
+    walls.StartGame();
     blockMap.ClearThings();
     things.StartGame(index);
     sndMaps.ClearAlerted();

@@ -5,6 +5,8 @@
 #include "engine/audio/soundfx.h"
 #include "engine/game/clock.h"
 #include "engine/game/gamestate.h"
+#include "engine/map/current.h"
+#include "engine/objects/player.h"
 #include "engine/objects/thing.h"
 #include "engine/objects/walleffect.h"
 
@@ -27,9 +29,9 @@ void ElevatorBuildTable(GameObj* obj, void* context) { Room::Behaviour.BuildTabl
 // The key (1 red, 2 green, 3 blue) a key-testing elevator needs, 0 none.
 int KeyOf(const Elevator& e) { return static_cast<int>((e.flags >> 16) & 3); }
 
-// The player's key test, the one switches ask too (it shows "Needs %s key"
-// when the key is missing); without one no key is held.
-bool PlayerHasKey(int key) { return SwitchKeyTest && SwitchKeyTest(key); }
+// The current player's answer, the one switches ask too (it shows "Needs %s
+// key" when the key is missing); without a player no key is held.
+bool PlayerHasKey(int key) { return CurrentPlayer && CurrentPlayer->HasKey(key); }
 
 using Motion = Elevator::Motion;
 
@@ -86,16 +88,20 @@ Elevator::Elevator(const GameObjBehaviour& behaviour) : Room(behaviour) { trigge
 Elevator::~Elevator() { Elevators.Remove(this); }
 
 void Elevator::ComputeTravelTime() {
-    if (speed <= 0 || endB < endA) {
+    if (speed == 0) {
         travelTime = 0;
         return;
     }
     const int64_t t = (int64_t(endB) - endA) * 1000 / speed;
-    travelTime = static_cast<int32_t>(std::min<int64_t>(t, INT32_MAX));
+    travelTime = static_cast<int32_t>(std::clamp<int64_t>(t, INT32_MIN, INT32_MAX));
 }
 
+// The sign of the speed goes with the order of the ends: end B below end A
+// with a negative speed is a lowering lift, whose travel time is as positive
+// as a rising one's. Only a speed of 0 (no travel time) and a travel time of
+// 0 or below (ends that meet, or a speed away from end B) give no movement.
 bool Elevator::CanMove() const {
-    if (speed <= 0 || endB < endA) return false;
+    if (speed == 0 || travelTime <= 0) return false;
     // Only an astable elevator divides by its period.
     if (GetMotion() == Motion::Astable)
         return int64_t(travelTime) * 2 + int64_t(waitTime) * 2 > 0;

@@ -52,9 +52,9 @@ public:
     virtual int32_t& Surface() = 0;
     virtual uint32_t MovedNotice() const = 0;
 
-    // (endB - endA) * 1000 / speed; 0 when the elevator cannot move.
+    // (endB - endA) * 1000 / speed; 0 when the speed is 0.
     void ComputeTravelTime();
-    // Speed, ends and (astable) period allow a movement.
+    // A speed, a positive travel time and (astable) a period: a movement.
     bool CanMove() const;
 
     // Which messages start the elevator (MapStart unless set otherwise).

@@ -110,6 +110,9 @@ bool Room::Uses(const Texture* resource) const {
 void Room::StartGame() {
     things.Flush(myShouldDelete::NoDelete);
     flags &= ~(Entered | Alerted);
+    // The frame counter starts again with every game, so the first frame may
+    // carry the number the room last ran at in the game before.
+    lastTick = -1;
 }
 
 int Room::HandleMessage(GameObj* obj, uint32_t message, MsgParam1 p1, MsgParam2) {

@@ -338,3 +338,7 @@ void StdWall::DrawInMap(MapDraw& dc, int mode) const {
 void WallFile::PrepareAll() {
     ForEach([](Wall& w) { w.Prepare(); });
 }
+
+void WallFile::StartGame() {
+    ForEach([](Wall& w) { w.StartGame(); });
+}

@@ -47,6 +47,8 @@ public:
     void Move(int32_t dx, int32_t dz, uint32_t flags) override;
 
     virtual void Prepare() {}
+    // At the start of every game, before its first frame.
+    virtual void StartGame() {}
     virtual Room* GetRoom(Side side) const;
     virtual void SetRoom(Side side, Room* room);
 
@@ -94,6 +96,9 @@ public:
     void DrawInMap(MapDraw& dc, int mode) const override;
 
     void Prepare() override;
+    // Forgets the frame the effects last ran at: the frame counter starts
+    // again with every game, and the first frame may carry that number.
+    void StartGame() override { lastTick = -1; }
     Room* GetRoom(Side side) const override { return side == FrontSide ? front : back; }
     void SetRoom(Side side, Room* room) override { (side == FrontSide ? front : back) = room; }
 
@@ -132,4 +137,5 @@ public:
     static StreamableClass Class;
 
     void PrepareAll();
+    void StartGame();
 };

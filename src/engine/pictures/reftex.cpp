@@ -77,8 +77,7 @@ void ScaledTexture::Read(ibstream& is, uint8_t) {
     ibstream::Reading r(is, ClassName());
     ReadPartVersion(is);
     ReadBody(is);
-    int32_t s = is.ReadS32();
-    SetScale(s);
+    scale = is.ReadS32();
 }
 
 void ScaledTexture::Write(obstream& os) {

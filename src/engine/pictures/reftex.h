@@ -1,6 +1,8 @@
 // Pictures that draw another picture of the same map, optionally scaled.
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 
 #include "engine/pictures/texture.h"
@@ -52,7 +54,9 @@ class ScaledTexture : public ReferenceTexture {
 
 public:
     static const TextureDrawTable DrawTable;
-    // The range the scale dialog offers; values read are clamped to it.
+    // The range the scale dialog offers and drawing uses. A file may store
+    // any exponent: it is kept as read, so that the file writes back the
+    // same, and clamped where it is used.
     static constexpr int32_t MinScale = -8;
     static constexpr int32_t MaxScale = 8;
 
@@ -63,7 +67,10 @@ public:
     void Write(obstream& os) override;
 
     bool IsScaled() const override { return scale != 0; }
+    // Sets the exponent within MinScale..MaxScale.
     void SetScale(int32_t s);
+    // The exponent that drawing and scaling use: the stored one, clamped.
+    int32_t Exponent() const { return std::clamp(scale, MinScale, MaxScale); }
 
-    int32_t scale = 0;
+    int32_t scale = 0;  // as stored
 };

@@ -74,6 +74,128 @@ struct Heights {
     bool twoSided;
 };
 
+// The room the eye looks from and the room beyond the wall (none for a
+// one-sided wall).
+struct RoomsSeen {
+    Room* nearRoom = nullptr;
+    Room* farRoom = nullptr;
+};
+
+// Stage 1: the rooms on either side as the eye sees them; no near room when
+// a one-sided wall is seen from its empty side.
+RoomsSeen SeenRooms(const StdWall& w, bool eyeFront) {
+    Room* front = w.front;
+    Room* back = w.back;
+    if (front && !back && !eyeFront) return {};
+    if (back && !front && eyeFront) return {};
+    if (front && back) return eyeFront ? RoomsSeen{front, back} : RoomsSeen{back, front};
+    return {front ? front : back, nullptr};
+}
+
+// Stage 2: the record's place on screen and in view space, its texture
+// origin and its lights.
+void FillGeometry(DrawObj& d, StdWall& w, const BSPVisit& visit, const Piece& p, const Heights& h, Room& nearRoom) {
+    d.object = &w;
+    d.room = &nearRoom;
+    d.texBase = visit.textureOffset + w.offsetX;
+    d.relAngle = p.raw.relAngle;
+    d.floorHeight = h.nearFloor;
+    d.ceilingHeight = h.nearCeiling;
+    d.firstColumn = d.column = p.first;
+    d.lastColumn = p.last;
+    d.X1 = p.raw.X1;
+    d.Z1 = p.raw.Z1;
+    d.X2 = p.raw.X2;
+    d.Z2 = p.raw.Z2;
+    d.invSlope = p.raw.invSlope;
+    d.lineConst = p.raw.lineConst;
+    d.depth = d.Z1 == d.Z2 ? d.Z1 : DepthAtColumn(d, p.first);
+    d.depth8 = d.depth >> 8;
+    d.light = nearRoom.light + w.light;
+    d.floorLight = nearRoom.light + nearRoom.floorLight;
+    d.ceilingLight = nearRoom.light + nearRoom.ceilingLight;
+}
+
+// Stage 3: the parts the piece draws (middle, lower and upper steps, floor,
+// ceiling) with their pictures and rows; returns the record's flags, with
+// Closes when nothing behind the piece can show.
+uint32_t ChooseParts(DrawObj& d, const StdWall& w, const Piece& p, const Heights& h, const Room& nearRoom,
+                     uint32_t flags) {
+    const int32_t eyeY = TheCamera.eyeY;
+    bool solid = false;
+    if ((w.flags & Wall::DrawMiddle) && w.middle) {
+        flags |= DrawFlag::Middle;
+        d.middle = {w.offsetY, w.middle, WallRoutine(*w.middle)};
+        solid = w.middle->IsOpaque();
+    }
+    if (h.nearFloor == h.nearCeiling) solid = true;  // a closed door
+
+    const bool lower = h.twoSided && h.farFloor > h.nearFloor && w.lower;
+    const bool upper = h.twoSided && h.farCeiling < h.nearCeiling && w.upper;
+    const int32_t bandBottom = lower ? std::min(h.farFloor, h.nearCeiling) : h.nearFloor;
+    const int32_t bandTop = upper ? std::max(h.farCeiling, bandBottom) : std::max(h.nearCeiling, bandBottom);
+    const int floorWhere = HeightRow(p, h.nearFloor, d.rows[LowerBottom], d.rowSteps[LowerBottom]);
+    const int ceilingWhere = HeightRow(p, h.nearCeiling, d.rows[UpperTop], d.rowSteps[UpperTop]);
+    HeightRow(p, bandBottom, d.rows[MiddleBottom], d.rowSteps[MiddleBottom]);
+    HeightRow(p, bandTop, d.rows[MiddleTop], d.rowSteps[MiddleTop]);
+    const bool peg = w.flags & Wall::Peg;
+    if (lower) {
+        flags |= DrawFlag::Lower;
+        d.lower = {peg ? w.offsetY - (h.farFloor - h.nearFloor) : w.offsetY, w.lower, WallRoutine(*w.lower)};
+    }
+    if (upper) {
+        flags |= DrawFlag::Upper;
+        d.upper = {peg ? w.offsetY : (h.farCeiling - h.nearFloor) + w.offsetY, w.upper, WallRoutine(*w.upper)};
+    }
+    if (h.nearCeiling >= eyeY && ceilingWhere != 1 && nearRoom.ceilingTexture) {
+        flags |= DrawFlag::Ceiling;
+        d.ceiling = {0, nearRoom.ceilingTexture, FloorRoutine(*nearRoom.ceilingTexture)};
+    }
+    if (h.nearFloor <= eyeY && floorWhere != -1 && nearRoom.floorTexture) {
+        flags |= DrawFlag::Floor;
+        d.floor = {0, nearRoom.floorTexture, FloorRoutine(*nearRoom.floorTexture)};
+    }
+    if (solid) flags |= DrawFlag::Closes;
+    return flags;
+}
+
+// Stage 4 for a portal piece: which part shows which sub-map, the insertion
+// as a portal record, and the parts' routines. A part showing the sub-map
+// drawn now is dropped; one whose sub-map got a portal view draws it;
+// without a view the picture itself shows. Returns what the insertion did.
+int InsertPortalPiece(DrawObj& d, const StdWall& w, const Piece& p, const Room& nearRoom, int32_t drawing) {
+    DrawPart* part = nullptr;
+    uint32_t partBit = 0;
+    int32_t wallTarget = -1, floorTarget = -1, ceilingTarget = -1;
+    if (w.flags & Wall::PortalParts) {
+        if (w.flags & Wall::PortalMiddle) part = &d.middle, partBit = DrawFlag::Middle;
+        else if (w.flags & Wall::PortalUpper) part = &d.upper, partBit = DrawFlag::Upper;
+        else part = &d.lower, partBit = DrawFlag::Lower;
+        if (d.flags & partBit) wallTarget = w.PortalTarget();
+    } else {
+        if (nearRoom.FloorPortal() && !(nearRoom.flags & Room::FloorVisible) && (d.flags & DrawFlag::Floor))
+            floorTarget = nearRoom.FloorPortal() - 1;
+        if (nearRoom.CeilingPortal() && !(nearRoom.flags & Room::CeilingVisible) && (d.flags & DrawFlag::Ceiling))
+            ceilingTarget = nearRoom.CeilingPortal() - 1;
+    }
+    const uint32_t code = wallTarget >= 0 ? PortalCode::Make(wallTarget, -1)
+                                          : PortalCode::Make(floorTarget, ceilingTarget);
+    const int inserted = CurrentDrawTable->InsertPortal(&d, std::min(p.clipped.Z1, p.clipped.Z2), code);
+    auto route = [&](DrawPart& dp, uint32_t bit, int32_t target) {
+        if (target < 0 || !dp.picture) return;
+        if (target == drawing) {
+            d.flags &= ~bit;
+            return;
+        }
+        const int32_t k = TheFrameRenderer.ViewOf(target);
+        if (k >= 0 && k < PortalViews) dp.routine = dp.picture->portalTable->entry[k];
+    };
+    if (part) route(*part, partBit, wallTarget);
+    route(d.floor, DrawFlag::Floor, floorTarget);
+    route(d.ceiling, DrawFlag::Ceiling, ceilingTarget);
+    return inserted;
+}
+
 }  // namespace
 
 TextureDrawEntry WallRoutine(const Texture& t) { return t.drawTable->entry[DetailLevel()]; }
@@ -84,12 +206,9 @@ void BuildWallTable(GameObj* obj, void* context) {
     const auto* visit = static_cast<const BSPVisit*>(context);
     if (!w || !visit || !visit->node) return;
     const bool eyeFront = visit->node->WallSideOf(ExactEyeSide(*visit->node)) == Wall::FrontSide;
-    Room* front = w->front;
-    Room* back = w->back;
-    if (front && !back && !eyeFront) return;
-    if (back && !front && eyeFront) return;
-    Room* nearRoom = (front && back) ? (eyeFront ? front : back) : (front ? front : back);
-    Room* farRoom = (front && back) ? (eyeFront ? back : front) : nullptr;
+    const RoomsSeen rooms = SeenRooms(*w, eyeFront);
+    Room* nearRoom = rooms.nearRoom;
+    Room* farRoom = rooms.farRoom;
     if (!nearRoom) return;  // no room on the eye's side: nothing to draw from
 
     w->TickEffects();
@@ -108,107 +227,21 @@ void BuildWallTable(GameObj* obj, void* context) {
 
     DrawObj* d = TheObjPool.Take();
     if (!d) return;
-    const int32_t eyeY = TheCamera.eyeY;
     const Heights h{nearRoom->floorHeight, nearRoom->ceilingHeight, farRoom ? farRoom->floorHeight : 0,
                     farRoom ? farRoom->ceilingHeight : 0, farRoom != nullptr};
+    FillGeometry(*d, *w, *visit, p, h, *nearRoom);
 
     uint32_t flags = DrawFlag::WallPiece;
     if (eyeFront) flags |= DrawFlag::FrontSide;
     if (w->flags & Wall::Mirror) flags |= DrawFlag::Mirrored;
-    d->object = w;
-    d->room = nearRoom;
-    d->texBase = visit->textureOffset + w->offsetX;
-    d->relAngle = p.raw.relAngle;
-    d->floorHeight = h.nearFloor;
-    d->ceilingHeight = h.nearCeiling;
-    d->firstColumn = d->column = p.first;
-    d->lastColumn = p.last;
-    d->X1 = p.raw.X1;
-    d->Z1 = p.raw.Z1;
-    d->X2 = p.raw.X2;
-    d->Z2 = p.raw.Z2;
-    d->invSlope = p.raw.invSlope;
-    d->lineConst = p.raw.lineConst;
-    d->depth = d->Z1 == d->Z2 ? d->Z1 : DepthAtColumn(*d, p.first);
-    d->depth8 = d->depth >> 8;
-    d->light = nearRoom->light + w->light;
-    d->floorLight = nearRoom->light + nearRoom->floorLight;
-    d->ceilingLight = nearRoom->light + nearRoom->ceilingLight;
-
-    bool solid = false;
-    if ((w->flags & Wall::DrawMiddle) && w->middle) {
-        flags |= DrawFlag::Middle;
-        d->middle = {w->offsetY, w->middle, WallRoutine(*w->middle)};
-        solid = w->middle->IsOpaque();
-    }
-    if (h.nearFloor == h.nearCeiling) solid = true;  // a closed door
-
-    const bool lower = h.twoSided && h.farFloor > h.nearFloor && w->lower;
-    const bool upper = h.twoSided && h.farCeiling < h.nearCeiling && w->upper;
-    const int32_t bandBottom = lower ? std::min(h.farFloor, h.nearCeiling) : h.nearFloor;
-    const int32_t bandTop = upper ? std::max(h.farCeiling, bandBottom) : std::max(h.nearCeiling, bandBottom);
-    const int floorWhere = HeightRow(p, h.nearFloor, d->rows[LowerBottom], d->rowSteps[LowerBottom]);
-    const int ceilingWhere = HeightRow(p, h.nearCeiling, d->rows[UpperTop], d->rowSteps[UpperTop]);
-    HeightRow(p, bandBottom, d->rows[MiddleBottom], d->rowSteps[MiddleBottom]);
-    HeightRow(p, bandTop, d->rows[MiddleTop], d->rowSteps[MiddleTop]);
-    const bool peg = w->flags & Wall::Peg;
-    if (lower) {
-        flags |= DrawFlag::Lower;
-        d->lower = {peg ? w->offsetY - (h.farFloor - h.nearFloor) : w->offsetY, w->lower, WallRoutine(*w->lower)};
-    }
-    if (upper) {
-        flags |= DrawFlag::Upper;
-        d->upper = {peg ? w->offsetY : (h.farCeiling - h.nearFloor) + w->offsetY, w->upper, WallRoutine(*w->upper)};
-    }
-    if (h.nearCeiling >= eyeY && ceilingWhere != 1 && nearRoom->ceilingTexture) {
-        flags |= DrawFlag::Ceiling;
-        d->ceiling = {0, nearRoom->ceilingTexture, FloorRoutine(*nearRoom->ceilingTexture)};
-    }
-    if (h.nearFloor <= eyeY && floorWhere != -1 && nearRoom->floorTexture) {
-        flags |= DrawFlag::Floor;
-        d->floor = {0, nearRoom->floorTexture, FloorRoutine(*nearRoom->floorTexture)};
-    }
-    if (solid) flags |= DrawFlag::Closes;
+    d->flags = ChooseParts(*d, *w, p, h, *nearRoom, flags);
 
     int inserted;
-    if (!portal) {
-        d->flags = flags;
-        inserted = solid ? CurrentDrawTable->InsertSolid(d) : CurrentDrawTable->InsertTransparent(d);
-    } else {
-        // Which part shows which sub-map.
-        DrawPart* part = nullptr;
-        uint32_t partBit = 0;
-        int32_t wallTarget = -1, floorTarget = -1, ceilingTarget = -1;
-        if (w->flags & Wall::PortalParts) {
-            if (w->flags & Wall::PortalMiddle) part = &d->middle, partBit = DrawFlag::Middle;
-            else if (w->flags & Wall::PortalUpper) part = &d->upper, partBit = DrawFlag::Upper;
-            else part = &d->lower, partBit = DrawFlag::Lower;
-            if (flags & partBit) wallTarget = w->PortalTarget();
-        } else {
-            if (nearRoom->FloorPortal() && !(nearRoom->flags & Room::FloorVisible) && (flags & DrawFlag::Floor))
-                floorTarget = nearRoom->FloorPortal() - 1;
-            if (nearRoom->CeilingPortal() && !(nearRoom->flags & Room::CeilingVisible) && (flags & DrawFlag::Ceiling))
-                ceilingTarget = nearRoom->CeilingPortal() - 1;
-        }
-        const uint32_t code = wallTarget >= 0 ? PortalCode::Make(wallTarget, -1)
-                                              : PortalCode::Make(floorTarget, ceilingTarget);
-        d->flags = flags;
-        inserted = CurrentDrawTable->InsertPortal(d, std::min(p.clipped.Z1, p.clipped.Z2), code);
-        // A part showing the sub-map drawn now is dropped; one whose sub-map
-        // got a portal view draws it; without a view the picture itself shows.
-        auto route = [&](DrawPart& dp, uint32_t bit, int32_t target) {
-            if (target < 0 || !dp.picture) return;
-            if (target == drawing) {
-                d->flags &= ~bit;
-                return;
-            }
-            const int32_t k = TheFrameRenderer.ViewOf(target);
-            if (k >= 0 && k < PortalViews) dp.routine = dp.picture->portalTable->entry[k];
-        };
-        if (part) route(*part, partBit, wallTarget);
-        route(d->floor, DrawFlag::Floor, floorTarget);
-        route(d->ceiling, DrawFlag::Ceiling, ceilingTarget);
-    }
+    if (!portal)
+        inserted = (d->flags & DrawFlag::Closes) ? CurrentDrawTable->InsertSolid(d)
+                                                 : CurrentDrawTable->InsertTransparent(d);
+    else
+        inserted = InsertPortalPiece(*d, *w, p, *nearRoom, drawing);
     if (!inserted) {
         TheObjPool.GiveBack(d);
         return;

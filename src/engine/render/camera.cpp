@@ -2,8 +2,6 @@
 
 #include "foundation/fixed.h"
 
-Camera TheCamera;
-
 namespace {
 
 int32_t SinOf(int32_t a) { return SinTable[a & AngleMask]; }

@@ -146,7 +146,7 @@ void PolyFloorFlat(const Texture& t, DrawObj& d, int32_t value, int32_t rowFrom,
 void ScaledFloor(const Texture& t, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
     const auto& st = static_cast<const ScaledTexture&>(t);
     if (const auto* img = dynamic_cast<const Image*>(st.GetTarget()))
-        TexturedFloor(*img, st.scale, d, value, rowFrom, rowTo);
+        TexturedFloor(*img, st.Exponent(), d, value, rowFrom, rowTo);
 }
 
 }  // namespace Columns

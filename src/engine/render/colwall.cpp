@@ -60,8 +60,8 @@ void FlatColumn(const RowSpan& s, int32_t x, uint8_t fill, uint8_t edge) {
 void ScaledWall(const Texture& t, int entry, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
     const auto& st = static_cast<const ScaledTexture&>(t);
     const Texture* target = st.GetTarget();
-    const int32_t sc = st.scale;
-    if (!target || sc < ScaledTexture::MinScale || sc > ScaledTexture::MaxScale) return;
+    const int32_t sc = st.Exponent();
+    if (!target) return;
     const int32_t column = d.texColumn, step = d.depth8;
     auto scale = [sc](int32_t v) {
         if (sc < 0) return static_cast<int32_t>(static_cast<uint32_t>(v) << -sc);

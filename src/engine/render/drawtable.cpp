@@ -8,12 +8,6 @@
 #include "foundation/fixed.h"
 #include "foundation/frame.h"
 
-DrawTable DrawTables[1 + PortalViews];
-DrawTable* CurrentDrawTable = &DrawTables[0];
-int32_t PortalTablesUsed = 0;
-PortalRunFn PortalRunSink = nullptr;
-bool DrawingSurfacePart = false;
-
 namespace {
 
 enum InsertKind { Solid, Transparent, Portal };

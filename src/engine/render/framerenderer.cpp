@@ -13,9 +13,6 @@
 #include "engine/render/view.h"
 #include "foundation/frame.h"
 
-FrameSteps TheFrameSteps;
-FrameRenderer TheFrameRenderer;
-
 namespace {
 
 // What the BSP walk asks of the frame being built.
@@ -29,15 +26,14 @@ void PortalRun(int32_t first, int32_t end, uint32_t code, int32_t depth) {
     TheFrameRenderer.AddPortalRun(first, end, code, depth);
 }
 
-// However the walk ends (an empty tree throws), the eye's sub-map is
-// selected again and the main table is current with the eye's near plane.
-class EyeSelection {
+// However the walk ends (an empty tree throws), the main table is current
+// again with the eye's near plane.
+class MainTableAfter {
 public:
-    EyeSelection() = default;
-    EyeSelection(const EyeSelection&) = delete;
-    EyeSelection& operator=(const EyeSelection&) = delete;
-    ~EyeSelection() {
-        if (CurrentMap) CurrentMap->SelectSubMap(-1);
+    MainTableAfter() = default;
+    MainTableAfter(const MainTableAfter&) = delete;
+    MainTableAfter& operator=(const MainTableAfter&) = delete;
+    ~MainTableAfter() {
         CurrentDrawTable = &DrawTables[0];
         NearPlane = DefaultNearPlane;
     }
@@ -102,8 +98,11 @@ void FrameRenderer::DrawSequence(bool gameTick, DrawObj* pick, int32_t x, int32_
     Reset();
     DrawTables[0].Clear();
     if (gameTick && TheFrameSteps.UpdateFrameTime) TheFrameSteps.UpdateFrameTime();
-    {
-        EyeSelection eye;
+    if (CurrentMap) {
+        // The eye's own sub-map is selected again however the walk ends.
+        CurrentMap->SelectSubMap(-1);
+        SelectionGuard eye(*CurrentMap);
+        MainTableAfter mainTable;
         DrawSubMap(-1);
         for (int32_t i = 0; i < count; ++i) {  // a portal view can add records
             const PortalView& r = records[i];
@@ -122,6 +121,7 @@ void FrameRenderer::DrawSequence(bool gameTick, DrawObj* pick, int32_t x, int32_
 }
 
 void FrameRenderer::GameFrame() {
+    if (TheFrameSteps.InputHold && TheFrameSteps.InputHold()) return;
     if (TheFrameSteps.GameInputStep) GameAbort |= TheFrameSteps.GameInputStep();
     DrawSequence(true, nullptr, 0, 0, 0);
     if (TheFrameSteps.ResetSoundRequests) TheFrameSteps.ResetSoundRequests();
@@ -129,8 +129,6 @@ void FrameRenderer::GameFrame() {
 }
 
 void FrameRenderer::DrawFrame() { DrawSequence(false, nullptr, 0, 0, 0); }
-
-void FrameRenderer::Draw() { DrawSequence(false, nullptr, 0, 0, 0); }
 
 void FrameRenderer::DrawAndPick(DrawObj& out, int32_t x, int32_t y, int mode) {
     out = DrawObj{};

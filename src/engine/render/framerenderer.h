@@ -16,6 +16,9 @@ struct FrameSteps {
     // Keyboard, hot keys, the player's move and the event queue; non-zero
     // ends the level.
     int32_t (*GameInputStep)() = nullptr;
+    // True while the input holds the game (a joystick calibration): the
+    // tick then only steps that and draws nothing, and the world waits.
+    bool (*InputHold)() = nullptr;
     // The frame time, which also advances the world by one tick.
     void (*UpdateFrameTime)() = nullptr;
     // Empties this frame's sound-request list.
@@ -62,9 +65,9 @@ public:
     // One frame of the running game.
     void GameFrame();
     // The same drawing without the input step, the frame time and the end of
-    // the frame.
+    // the frame; Draw is another name for it.
     void DrawFrame();
-    void Draw();
+    void Draw() { DrawFrame(); }
     // Draws like Draw and copies the record under (x, y) for pick mode 1..3;
     // the copy's object is none when nothing was found.
     void DrawAndPick(DrawObj& out, int32_t x, int32_t y, int mode);

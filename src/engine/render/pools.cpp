@@ -1,9 +1,5 @@
 #include "engine/render/pools.h"
 
-ObjPool TheObjPool;
-ObjPtrPool TheObjPtrPool;
-HolePool TheHolePool;
-
 DrawObj* ObjPool::Take() {
     if (!Has(1)) {
         Refused();

@@ -1,12 +1,36 @@
 #include "engine/render/rendervars.h"
 
+#include "engine/render/camera.h"
+#include "engine/render/drawtable.h"
+#include "engine/render/framerenderer.h"
+#include "engine/render/pools.h"
+#include "engine/render/view.h"
 #include "foundation/fixed.h"
+
+// The renderer's program-wide state, all of it here. Within this file the
+// definitions are made in order, so the frame renderer, whose construction
+// points at the draw tables and installs the routines, comes last.
+Camera TheCamera;
+int32_t NearPlane = DefaultNearPlane;
+ViewCone TheViewCone;
 
 int32_t Detail = 0;
 int32_t DepthShift = 23;
 int32_t CurrentColumnOffset = 0;
-
 FloorRowEntry FloorRowCache[FrameHeight];
+
+ObjPool TheObjPool;
+ObjPtrPool TheObjPtrPool;
+HolePool TheHolePool;
+
+DrawTable DrawTables[1 + PortalViews];
+DrawTable* CurrentDrawTable = &DrawTables[0];
+int32_t PortalTablesUsed = 0;
+PortalRunFn PortalRunSink = nullptr;
+bool DrawingSurfacePart = false;
+
+FrameSteps TheFrameSteps;
+FrameRenderer TheFrameRenderer;
 
 namespace {
 // The steepest look up or down the renderer draws: tan(67.5 degrees) keeps

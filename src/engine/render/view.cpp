@@ -7,9 +7,6 @@
 #include "foundation/fixed.h"
 #include "foundation/frame.h"
 
-int32_t NearPlane = DefaultNearPlane;
-ViewCone TheViewCone;
-
 namespace {
 
 constexpr int32_t ConeHalfWidth = 92;

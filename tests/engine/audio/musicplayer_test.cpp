@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/audio/gameaudio.h"
 #include "engine/audio/musicplayer.h"
 #include "engine/map/gamemap.h"
 #include "platform/null/manualtimer.h"

@@ -2,6 +2,9 @@
 
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
+#include "engine/game/clock.h"
+#include "engine/objects/roomeffect.h"
+#include "engine/objects/walleffect.h"
 #include "engine/objects/player.h"
 #include "engine/pictures/txfile.h"
 #include "support/mapfakes.h"
@@ -325,6 +328,59 @@ TEST_F(GameMapTest, StartAndStopVisitEverySubMapAndKeepTheSelection) {
     EXPECT_TRUE(a->ended);
     EXPECT_TRUE(b->ended);
     EXPECT_EQ(CurrentRooms, &map.SubMapAt(1).rooms);
+}
+
+// Effects that count their ticks.
+struct CountingWallEffect : WallEffect {
+    int ticks = 0;
+    WallEffect* Tick(StdWall&) override {
+        ++ticks;
+        return next;
+    }
+};
+struct CountingRoomEffect : RoomEffect {
+    int ticks = 0;
+    RoomEffect* Tick(Room&) override {
+        ++ticks;
+        return next;
+    }
+};
+
+TEST_F(GameMapTest, EveryDrawnFrameOfEveryGameRunsTheEffectsOnce) {
+    GameMap map;
+    auto* room = new Room();
+    auto* wall = new StdWall();
+    auto* wallTicks = new CountingWallEffect;
+    auto* roomTicks = new CountingRoomEffect;
+    wall->AddEffect(wallTicks);
+    room->AddEffect(roomTicks);
+    map.SubMapAt(0).rooms.Add(room);
+    map.SubMapAt(0).walls.Add(wall);
+    GameMode = 1;
+    // Two games of three frames each, the frame counter set back to 0 at
+    // the start of each as the game's reset does; each frame draws the wall
+    // twice and its room three times.
+    for (int game = 1; game <= 2; ++game) {
+        SCOPED_TRACE(game);
+        FrameCounter = 0;
+        map.StartGame();
+        for (int frame = 0; frame < 3; ++frame) {
+            for (int i = 0; i < 2; ++i) wall->TickEffects();
+            for (int i = 0; i < 3; ++i) room->RunOncePerFrame();
+            ++FrameCounter;
+        }
+        map.StopGame();
+        EXPECT_EQ(wallTicks->ticks, 3 * game);
+        EXPECT_EQ(roomTicks->ticks, 3 * game);
+    }
+    // A game whose first frame carries the number the last game ended on.
+    FrameCounter = 2;
+    map.StartGame();
+    wall->TickEffects();
+    room->RunOncePerFrame();
+    EXPECT_EQ(wallTicks->ticks, 7);
+    EXPECT_EQ(roomTicks->ticks, 7);
+    GameMode = 0;
 }
 
 TEST_F(GameMapTest, BroadcastGoesToRoomsWallsThingsPerSubMapWithItsListsCurrent) {

@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "engine/audio/soundfx.h"
 #include "engine/classes.h"
 #include "engine/events/hooks.h"
 #include "engine/game/clock.h"
@@ -17,6 +16,7 @@
 #include "engine/objects/sndmap.h"
 #include "engine/objects/wall.h"
 #include "engine/pictures/txfile.h"
+#include "support/recordingsounds.h"
 
 // A picture with a given number of frames, each a picture of its own.
 class FakePicture : public Texture {
@@ -39,13 +39,6 @@ public:
         return false;
     }
     std::vector<Texture*> frames;
-};
-
-class RecordingSounds : public SoundEffects {
-public:
-    void PlaySoundEffect(int id) override { played.push_back(id); }
-    void MixSound(int id) override { mixed.push_back(id); }
-    std::vector<int> played, mixed;
 };
 
 // What the targets of event hooks received: the message and the source.

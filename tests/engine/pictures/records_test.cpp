@@ -215,16 +215,24 @@ TEST_F(RecordTest, ReferencesStoreIndicesAndScale) {
     EXPECT_EQ(sc->scale, -2);
     EXPECT_TRUE(sc->IsScaled());
 
-    // Exponents beyond the dialog's range are clamped.
-    for (auto [raw, want] : {std::pair<int32_t, int32_t>{100, 8}, {-100, -8}, {INT32_MIN, -8}, {0, 0}}) {
+    // Exponents beyond the dialog's range are kept as stored and write back
+    // the same; drawing uses them clamped.
+    struct Case {
+        int32_t stored, used;
+    };
+    for (const Case& c : {Case{100, 8}, {9, 8}, {-9, -8}, {-100, -8}, {INT32_MIN, -8}, {INT32_MAX, 8}, {0, 0}}) {
+        SCOPED_TRACE(c.stored);
         Bytes x = Frame(0x58F2);
         x.push_back(0);
         Append16(x, 65535);
-        for (int k = 0; k < 4; ++k) x.push_back(uint8_t(uint32_t(raw) >> (8 * k)));
-        ibstream is(x);
-        auto r = ReadTexture(is);
-        EXPECT_EQ(static_cast<ScaledTexture*>(r.get())->scale, want);
-        EXPECT_EQ(static_cast<ScaledTexture*>(r.get())->IsScaled(), want != 0);
+        for (int k = 0; k < 4; ++k) x.push_back(uint8_t(uint32_t(c.stored) >> (8 * k)));
+        auto r = RoundTrip(x);
+        auto* s = static_cast<ScaledTexture*>(r.get());
+        EXPECT_EQ(s->scale, c.stored);
+        EXPECT_EQ(s->Exponent(), c.used);
+        EXPECT_EQ(s->IsScaled(), c.used != 0);
+        s->SetScale(c.stored);  // the dialog's setting stays within its range
+        EXPECT_EQ(s->scale, c.used);
     }
     ReferenceTexture plain;
     EXPECT_FALSE(plain.IsScaled());

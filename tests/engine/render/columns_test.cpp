@@ -180,6 +180,23 @@ TEST_F(ColumnTest, ScaledWallDrawsTheTargetLarger) {
     EXPECT_EQ(d.texColumn, 6);
     EXPECT_EQ(d.depth8, 0x10000);
 
+    // A stored exponent beyond the range draws as the nearest in range.
+    for (int32_t stored : {9, 40, INT32_MAX}) {
+        SCOPED_TRACE(stored);
+        ScaledTexture far, eight;
+        far.SetTarget(img.get());
+        eight.SetTarget(img.get());
+        far.scale = stored;
+        eight.SetScale(8);
+        d.texColumn = 3 << 8;  // column 3 at 256 times the size
+        AtColumn(60);
+        Columns::ScaledWall0(eight, d, 0, 0, Rows(8));
+        AtColumn(61);
+        Columns::ScaledWall0(far, d, 0, 0, Rows(8));
+        ASSERT_FALSE(PaintedRows(61).empty());
+        for (int32_t r = 0; r < 8; ++r) EXPECT_EQ(At(61, r), At(60, r)) << r;
+    }
+
     ScaledTexture none;
     none.SetTarget(nullptr);
     AtColumn(50);
