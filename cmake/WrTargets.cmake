@@ -62,17 +62,14 @@ endfunction()
 
 # wr_check_test_dirs(<folders under tests/ that are not test programs...>)
 # Fails the configure when a folder under tests/ holds .cpp files that no
-# wr_tests call built, so that a test moved or added in the wrong place is
-# not silently left out.
+# wr_tests call built, or that mirrors no folder of src/ (or tools/), so that
+# a test moved or added in the wrong place is not silently left out.
 function(wr_check_test_dirs)
   get_property(built GLOBAL PROPERTY WR_TEST_DIRS)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   foreach(f IN LISTS all)
     get_filename_component(d "${f}" DIRECTORY)
     file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${d}")
-    if(d IN_LIST built)
-      continue()
-    endif()
     set(exempt OFF)
     foreach(ex IN LISTS ARGN)
       if(rel STREQUAL ex OR rel MATCHES "^${ex}/")
@@ -82,6 +79,11 @@ function(wr_check_test_dirs)
     if(exempt)
       continue()
     endif()
-    message(FATAL_ERROR "tests/${rel} holds tests that no test program builds: tests mirror src/ (see tests/CMakeLists.txt)")
+    if(NOT d IN_LIST built)
+      message(FATAL_ERROR "tests/${rel} holds tests that no test program builds: tests mirror src/ (see tests/CMakeLists.txt)")
+    endif()
+    if(NOT IS_DIRECTORY "${PROJECT_SOURCE_DIR}/src/${rel}" AND NOT IS_DIRECTORY "${PROJECT_SOURCE_DIR}/tools/${rel}")
+      message(FATAL_ERROR "tests/${rel} mirrors no folder of src/ or tools/: put its tests in the folder of the code they test")
+    endif()
   endforeach()
 endfunction()

@@ -61,7 +61,8 @@ public:
 
     // Queues a buffer behind the others. The output reads buffer.data until
     // it reports the buffer done, or until Reset or the output is gone; the
-    // bytes it has played may be overwritten with silence.
+    // bytes it has played may be overwritten with silence. StillPlaying when
+    // the output holds as many buffers as it can (at least 16).
     virtual uint32_t Write(const Buffer& buffer) = 0;
     // Stops playing and drops every queued buffer, reporting none of them.
     // When it returns the device reads no buffer.

@@ -48,13 +48,15 @@ private:
 WaveMixer& TheWaveMixer();
 
 // At start-up: the mixer plays through device (not owned; none: the game is
-// silent), the game's sound player is installed, and the sound configuration
+// silent), the game's sound player is installed (and its requests are
+// forgotten after every frame the renderer finishes), and the configuration
 // is read (LoadSoundConfig: a file that is not a sound configuration throws
 // XStrmObj; the player stays installed and the slots stay empty).
 void InitGameAudio(Wave::Device* device);
-// At exit: stops the audio, closes the mixer and uninstalls the player. The
-// configuration is written with the game settings (SaveGameSettingsAtExit).
-void FreeGameAudio();
+// At exit: stops the audio, closes the mixer, writes the sound configuration
+// (SaveSoundConfig) unless SaveGameSettingsAtExit wrote it already, and
+// uninstalls the player. True when the file was written here.
+bool FreeGameAudio();
 
 // The game window: receives the finished buffers and owns the music library.
 void SetAudioWindow(PostTarget* window);

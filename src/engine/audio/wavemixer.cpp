@@ -14,7 +14,7 @@ void Error(const char* text) { ShowPrompt(text, "ERROR", PromptButtons::Ok, Prom
 
 // r[i] + a[i] - Silence, kept within 0..255. The sound never lies inside
 // the ring (restrict), and runs of a fixed length let the compiler turn the
-// loop into vector code at every optimisation level.
+// loop into vector code at -O2 already.
 void AddRun(uint8_t* __restrict r, const uint8_t* __restrict a, uint32_t len) {
     for (uint32_t i = 0; i < len; ++i) {
         int v = int(r[i]) + int(a[i]) - WaveMixer::Silence;
@@ -54,7 +54,6 @@ void WaveMixer::NoDevice() {
                  device_ ? device_->LastError().c_str() : "none installed");
     Error("No wave device !");
 }
-
 
 bool WaveMixer::Open() {
     if (out_) return true;

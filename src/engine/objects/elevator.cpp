@@ -5,6 +5,8 @@
 #include "engine/audio/soundfx.h"
 #include "engine/game/clock.h"
 #include "engine/game/gamestate.h"
+#include "engine/map/current.h"
+#include "engine/objects/player.h"
 #include "engine/objects/thing.h"
 #include "engine/objects/walleffect.h"
 
@@ -27,9 +29,9 @@ void ElevatorBuildTable(GameObj* obj, void* context) { Room::Behaviour.BuildTabl
 // The key (1 red, 2 green, 3 blue) a key-testing elevator needs, 0 none.
 int KeyOf(const Elevator& e) { return static_cast<int>((e.flags >> 16) & 3); }
 
-// The player's key test, the one switches ask too (it shows "Needs %s key"
-// when the key is missing); without one no key is held.
-bool PlayerHasKey(int key) { return SwitchKeyTest && SwitchKeyTest(key); }
+// The current player's answer, the one switches ask too (it shows "Needs %s
+// key" when the key is missing); without a player no key is held.
+bool PlayerHasKey(int key) { return CurrentPlayer && CurrentPlayer->HasKey(key); }
 
 using Motion = Elevator::Motion;
 

@@ -7,17 +7,22 @@
 #include "engine/audio/soundfx.h"
 #include "engine/game/gamestate.h"
 #include "engine/map/current.h"
-#include "engine/map/gamemap.h"
 #include "engine/objects/playerlinks.h"
 #include "engine/objects/room.h"
 #include "engine/pictures/sprite.h"
 #include "engine/map/bsptree.h"
 #include "engine/render/camera.h"
+#include "foundation/fixed.h"
 
 WR_STREAMABLE_IMPL(Player, 1);
 
 int32_t LookOffset = 0;
 Decoration* ArmedDetonator = nullptr;
+int32_t JumpCounter = 0;
+int32_t FallSpeed = 10;
+int32_t StandingHeight = Player::BodyHeight;
+int32_t LastTurn = 0;
+int32_t LastPitchChange = 0;
 HeldWeapons* HandWeaponState = nullptr;
 HeldWeapons* ThrowWeaponState = nullptr;
 PlayerShotHooks ThePlayerShots;
@@ -135,17 +140,41 @@ void Player::CopyStart(const Player& start, bool fresh) {
     y = start.y;
     heading = start.heading;
     pitch = start.pitch;
-    subMap = start.subMap;
+    subMap = CurrentMap && start.subMap >= SubMapCount() ? 0 : start.subMap;
     keys = 0;
+    if (!handWeapons) handWeapons = HandWeaponState;
+    if (!throwWeapons) throwWeapons = ThrowWeaponState;
     if (fresh) {
         health = 100;
         armor = 20;
+        for (HeldWeapons* w : {handWeapons, throwWeapons})
+            if (w) {
+                w->Reset();
+                w->Select(0);
+            }
+    } else {
+        for (HeldWeapons* w : {handWeapons, throwWeapons})
+            if (w) w->SetLastShot(0);
     }
 }
 
 int32_t Player::BodyHeightNow() const { return sprite ? sprite->height : BodyHeight; }
 
+void Player::SetPosition(int32_t px, int32_t py, int32_t pz, int32_t h, int32_t p, int32_t sub) {
+    x = IntToFixed(px);
+    y = IntToFixed(py);
+    z = IntToFixed(pz);
+    heading = h & AngleMask;
+    pitch = p & AngleMask;
+    subMap = static_cast<uint8_t>(std::clamp<int32_t>(sub, 0, SubMapCount() - 1));
+    UpdateCamera();
+}
+
 void Player::UpdateCamera() {
+    if (CurrentPlayer != this) {
+        TheCamera.viewComputedFor = -1;
+        TheCamera.pitchComputedFor = INT64_MIN;
+    }
     CurrentPlayer = this;
     const int32_t eye = static_cast<int32_t>(static_cast<int64_t>(y) + static_cast<int64_t>(BodyHeightNow()) * 0x4000);
     const auto view = static_cast<int32_t>(static_cast<uint32_t>(heading) + static_cast<uint32_t>(LookOffset));
@@ -156,7 +185,7 @@ void Player::UpdateCamera() {
 
 void Player::StartGame(int32_t subMapIndex) {
     if (subMapIndex > 0) subMap = static_cast<uint8_t>(subMapIndex);
-    if (!CurrentMap || subMap >= CurrentMap->Count()) subMap = 0;
+    if (!CurrentMap || subMap >= SubMapCount()) subMap = 0;
     FindRoom();
     y = -10000 * 65536;
     FitHeight();
@@ -165,7 +194,8 @@ void Player::StartGame(int32_t subMapIndex) {
 void Player::EndGame() { room = nullptr; }
 
 Room* Player::FindRoom() {
-    BSPTree* tree = CurrentMap && subMap < CurrentMap->Count() ? &CurrentMap->SubMapAt(subMap).tree : CurrentBSPTree;
+    BSPTree* tree = ListsOfSubMap(subMap).tree;
+    if (!tree) tree = CurrentBSPTree;
     room = tree ? tree->Locate(x >> 16, z >> 16) : nullptr;
     return room;
 }

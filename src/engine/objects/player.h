@@ -11,6 +11,7 @@
 #include "engine/objects/decoration.h"
 
 class HeldWeapons;
+struct JoyReading;
 class ShipControls;
 class Sprite;
 
@@ -19,6 +20,22 @@ extern int32_t LookOffset;
 // The thrown detonator charge waiting to be fired; set by the shots when a
 // charge lands, cleared when it goes off or is picked up again.
 extern Decoration* ArmedDetonator;
+// Ticks of upward push left in a jump.
+extern int32_t JumpCounter;
+// The downward speed handed to the move: 10 at level start, 20 on the
+// ground, growing by 2 a tick up to 35 while falling; 0 in the edit mode
+// with gravity off.
+extern int32_t FallSpeed;
+// The body height when standing (crouching lowers the body from it).
+extern int32_t StandingHeight;
+// The heading and pitch deltas of the last tick on foot (keys and joystick,
+// after the Shift doubling), which spread the chaingun's shots.
+extern int32_t LastTurn;
+extern int32_t LastPitchChange;
+
+// Makes the game input's calls into the player (its tick, the dead test, the
+// panel redraw) go to the CurrentPlayer. Run once at start-up.
+void InstallPlayerInputHooks();
 
 class Player : public MovableDecor {
     WR_STREAMABLE(Player)
@@ -57,13 +74,19 @@ public:
     // Position, heading, pitch, sub-map, ship and speed 0, look offset 0, the
     // player's role bit set.
     void Init();
-    // From the map's start player: x, z, y, heading, pitch and sub-map; no
-    // keys. Fresh (a new game or a restart) also gives health 100 and
-    // armor 20.
+    // From the map's start player: x, z, y, heading, pitch and sub-map (0
+    // when the map lacks it); no keys. Fresh (a new game or a restart) also
+    // gives health 100, armor 20 and both weapon states reset with weapon 0
+    // chosen; otherwise only their last-shot times are cleared, so weapons
+    // and ammunition carry over.
     void CopyStart(const Player& start, bool fresh);
+    // Places the player at (x, y, z) in whole units with the heading, pitch
+    // (both reduced to 0..1023) and sub-map, and publishes its camera.
+    void SetPosition(int32_t px, int32_t py, int32_t pz, int32_t h, int32_t p, int32_t sub);
     // Makes this the CurrentPlayer and publishes its eye as TheCamera: a
     // quarter of the body height above the centre, the view angle
-    // (heading + look offset) and the pitch.
+    // (heading + look offset) and the pitch. The camera's derived values are
+    // computed afresh when another player published it last.
     void UpdateCamera();
 
     // The body's height (crouching lowers it).
@@ -93,6 +116,32 @@ public:
     // The boarded ship's controls, when the ship offers them.
     ShipControls* Ship() const;
 
+    // At game start: no detonator, speed, jump or ship; the camera published
+    // afresh; the body for walking; look offset 0; the panel drawn; fall
+    // speed 10; the standing height taken from the body.
+    void StartLevel();
+    // The body and panel of the vehicle: in a ship 80 wide, speed 0, the ship
+    // panel; on foot 40 wide, the robot panel.
+    void SetVehicle();
+    void UpdatePanel();
+    // One game tick: in game mode 1 ShipUpdate in a ship, else WalkUpdate;
+    // in game mode 2 EditUpdate; then the heading display. Returns 0.
+    int Update(int32_t argument) override;
+    void WalkUpdate();
+    void ShipUpdate();
+    void EditUpdate();
+    void SelectWeapons();
+    void FireHand();
+    void FireThrow();
+    // Boards the ship in reach / leaves the ship where the player stopped
+    // (only when stopped).
+    void BoardShip();
+    void LeaveShip();
+    bool IsDead() const;
+    // One tick of the death sequence: sinks 6 units and tilts the view down
+    // to -128.
+    void DyingStep();
+
     int32_t speed = 0;
     int32_t health = 100;
     int32_t armor = 20;
@@ -103,5 +152,14 @@ public:
 
 private:
     void NewBody();
+    // What walking and flying begin with: the joystick's fire buttons,
+    // boarding or leaving, looking aside, weapon choice.
+    void FirstKeys(const JoyReading& stick);
+    // Once-per-press state of the keys that act once per press.
+    struct PressLatch {
+        bool armed = true;
+        bool Pressed(int32_t held);
+    };
+    PressLatch lookLeft_, lookRight_, enter_;
     std::unique_ptr<Sprite> body_;
 };

@@ -3,7 +3,9 @@
 #include "engine/audio/soundfx.h"
 #include "engine/events/hooks.h"
 #include "engine/objects/gameobj.h"
+#include "engine/map/current.h"
 #include "engine/objects/maplinks.h"
+#include "engine/objects/player.h"
 #include "engine/objects/objlist.h"
 #include "engine/objects/wall.h"
 #include "engine/pictures/texture.h"
@@ -14,7 +16,6 @@ WR_STREAMABLE_IMPL(WEScrollTex, 0);
 WR_STREAMABLE_IMPL(WEAnimateTex, 1);
 WR_STREAMABLE_IMPL(WESwitch, 2);
 
-PlayerKeyTest SwitchKeyTest = nullptr;
 
 // ---------------------------------------------------------------- chain
 
@@ -209,7 +210,9 @@ void WESwitch::Start(StdWall& wall) {
 void WESwitch::HandleMessage(uint32_t message, int32_t parameter) {
     if (message == Open) {
         if (state & Locked) return;
-        if (Key() != 0 && !(SwitchKeyTest && SwitchKeyTest(Key()))) return;
+        // The current player answers (showing "Needs %s key" when it lacks
+        // the key); without a player no key is held.
+        if (Key() != 0 && !(CurrentPlayer && CurrentPlayer->HasKey(Key()))) return;
         counter = 0;
         state = static_cast<uint8_t>((state & FrameBit) | Switching);
         switch (Kind()) {

@@ -114,12 +114,6 @@ public:
     int32_t counter = 0;
 };
 
-// Whether the current player holds key 1..3 (red, green, blue), as the
-// player answers it (showing "Needs %s key" when not). The player installs
-// its test; without one no key is held.
-using PlayerKeyTest = bool (*)(int key);
-extern PlayerKeyTest SwitchKeyTest;
-
 class WESwitch : public WallPictureEffect {
     WR_STREAMABLE(WESwitch)
 public:

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 
 namespace {
 // SDL's callback asks for this many frames at a time (about 46 ms).
 constexpr Uint16 CallbackFrames = 512;
 constexpr uint8_t PlayedSilence = 127;
+// Buffers an output holds at once; a fixed ring, so SDL's thread never
+// allocates or frees.
+constexpr uint32_t MaxQueued = 16;
 }  // namespace
 
 class SdlWave::Out final : public Wave::Output {
@@ -48,7 +50,8 @@ public:
         bool first = false;
         {
             std::lock_guard lock(mutex_);
-            queue_.push_back(buffer);
+            if (count_ == MaxQueued) return Wave::StillPlaying;
+            queue_[(head_ + count_++) % MaxQueued] = buffer;
             first = !playing_;
             playing_ = true;
         }
@@ -60,7 +63,7 @@ public:
 
     uint32_t Reset() override {
         std::lock_guard lock(mutex_);
-        queue_.clear();
+        count_ = 0;
         offset_ = 0;
         return Wave::NoError;
     }
@@ -99,8 +102,8 @@ private:
             const auto left = static_cast<uint16_t>(volume_ & 0xFFFF);
             const auto right = static_cast<uint16_t>(volume_ >> 16);
             // Stops at a full list of finished buffers rather than lose one.
-            while (filled < frames && !queue_.empty() && doneCount < std::size(doneIds)) {
-                Wave::Buffer& b = queue_.front();
+            while (filled < frames && count_ > 0 && doneCount < std::size(doneIds)) {
+                const Wave::Buffer& b = queue_[head_];
                 const uint32_t take = std::min(frames - filled, b.size - offset_);
                 uint8_t* src = b.data + offset_;
                 for (uint32_t i = 0; i < take; ++i) {
@@ -113,7 +116,8 @@ private:
                 position_.fetch_add(take, std::memory_order_release);
                 if (offset_ == b.size) {
                     doneIds[doneCount++] = b.id;
-                    queue_.pop_front();
+                    head_ = (head_ + 1) % MaxQueued;
+                    --count_;
                     offset_ = 0;
                 }
             }
@@ -126,7 +130,8 @@ private:
     PostTarget* const window_;
     SDL_AudioDeviceID id_ = 0;
     std::mutex mutex_;  // the queue, the buffers' bytes while queued, the volume
-    std::deque<Wave::Buffer> queue_;
+    Wave::Buffer queue_[MaxQueued];
+    uint32_t head_ = 0, count_ = 0;
     uint32_t offset_ = 0;  // into the front buffer
     bool playing_ = false;
     uint32_t volume_ = 0xFFFFFFFF;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/objects/elevator.h"
+#include "engine/objects/player.h"
+#include "engine/objects/playerlinks.h"
 #include "engine/objects/walleffect.h"
 #include "support/thingworld.h"
 
@@ -27,7 +30,10 @@ const GameObjBehaviour Listener{&DrawsNothing, &RecordNotice};
 class Elevators_ : public thingworld::World {
 protected:
     Elevators_() { Notices().clear(); }
-    ~Elevators_() override { SwitchKeyTest = nullptr; }
+    ~Elevators_() override {
+        CurrentPlayer = nullptr;
+        ThePlayerPanel = {};
+    }
 
     // An idle elevator of sub-map 0 at endA.
     template <class T>
@@ -201,24 +207,23 @@ TEST_F(Elevators_, AcceptsByMaskHookCommandsAndKeys) {
                       : c.kind == 1 ? static_cast<Elevator*>(Make<MCElevator>(0, 64, 64, 0, c.mask))
                                     : static_cast<Elevator*>(Make<AFElevator>(0, 64, 64, 0, c.mask));
         e->flags |= c.keyBits << 16;
-        static bool haveKey;
-        static int askedFor;
-        haveKey = c.haveKey;
-        askedFor = 0;
-        SwitchKeyTest = [](int key) {
-            askedFor = key;
-            return haveKey;
-        };
+        // The player answers, and names the key it lacks.
+        static std::string shown;
+        shown.clear();
+        ThePlayerPanel.ShowMessage = [](const char* text) { shown = text; };
+        Player player;
+        player.keys = c.haveKey ? 0x7 : 0;
+        CurrentPlayer = &player;
         sounds.mixed.clear();
         EXPECT_EQ(e->HandleMessage(c.message, 0, 0), c.started) << c.what;
         EXPECT_EQ(Moving(e), c.started == 1) << c.what;
         EXPECT_EQ(sounds.mixed.size(), c.started ? 1u : 0u) << c.what;
-        if (c.kind == 1 && c.keyBits) {
-            EXPECT_EQ(askedFor, int(c.keyBits)) << c.what;
+        if (c.kind == 1 && c.keyBits && !c.haveKey) {
+            EXPECT_EQ(shown, "Needs Green key") << c.what;
         }
+        CurrentPlayer = nullptr;
     }
-    // Without a key test no key is held.
-    SwitchKeyTest = nullptr;
+    // Without a player no key is held.
     MCElevator* locked = Make<MCElevator>(0, 64, 64, 0, Open);
     locked->flags |= 2 << 16;
     EXPECT_EQ(locked->HandleMessage(Open, 0, 0), 0);

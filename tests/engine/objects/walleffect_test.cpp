@@ -2,12 +2,11 @@
 // and scrolling, the wall's message branches and the once-per-frame tick.
 #include "objworld.h"
 
+#include "engine/map/current.h"
+#include "engine/objects/player.h"
 #include "engine/objects/walleffect.h"
 
 namespace {
-
-int heldKeys = 0;
-bool HeldKey(int key) { return (heldKeys >> (key - 1)) & 1; }
 
 class WallEffects : public ObjWorld {
 protected:
@@ -15,9 +14,9 @@ protected:
         wall = AddWall(AddRoom(), nullptr);
         original = AddPicture();
         wall->middle = original;
-        SwitchKeyTest = &HeldKey;
-        heldKeys = 0;
+        CurrentPlayer = &player;
     }
+    ~WallEffects() override { CurrentPlayer = nullptr; }
     // One drawn frame.
     void Frame() {
         ++FrameCounter;
@@ -32,6 +31,7 @@ protected:
 
     StdWall* wall;
     FakePicture* original;
+    Player player;  // holds the keys switches ask for
 };
 
 TEST_F(WallEffects, SwitchKinds) {
@@ -50,7 +50,7 @@ TEST_F(WallEffects, SwitchKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));
-        heldKeys = c.keys;
+        player.keys = static_cast<uint32_t>(c.keys);
         FakePicture* two = AddPicture(2);
         wall->DeleteEffects();
         auto* sw = new WESwitch();

@@ -164,8 +164,11 @@ TEST(SdlWave, MixingWhileTheDevicePlaysFlatOut) {
             SCOPED_TRACE(round);
             ASSERT_TRUE(mixer.Open()) << device.LastError();
             int refilled = 0;
-            const auto until = std::chrono::steady_clock::now() + 300ms;
-            while (std::chrono::steady_clock::now() < until) {
+            // At least 300 ms, and until a few buffers have come round (at
+            // most 10 s on a loaded machine).
+            const auto begin = std::chrono::steady_clock::now();
+            auto elapsed = [&] { return std::chrono::steady_clock::now() - begin; };
+            while ((elapsed() < 300ms || refilled <= 3) && elapsed() < 10s) {
                 mixer.Mix(shot.data(), uint32_t(shot.size()));
                 window.Deliver([&](const PostedMessage& m) { refilled += mixer.RefillBuffer(m.wParam, m.lParam); });
                 std::this_thread::sleep_for(1ms);  // a game mixes a few times a tick, not without end
