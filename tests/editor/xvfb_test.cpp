@@ -174,11 +174,10 @@ TEST(EditorUnderX, PlaysADemoMapInTheGameWindowAndFullScreen) {
     x.Run({"xdotool", "keydown", "Up"});
     std::this_thread::sleep_for(4000ms);
     x.Run({"xdotool", "keyup", "Up"});
-    // W (polled twice a second) switches to full screen.
-    x.Run({"xdotool", "keydown", "w"});
-    std::this_thread::sleep_for(700ms);
-    x.Run({"xdotool", "keyup", "w"});
-    std::this_thread::sleep_for(1000ms);
+    // W switches to full screen. It is polled twice a second and a tap
+    // between two polls still counts; held longer it would toggle again.
+    x.Run({"xdotool", "key", "w"});
+    std::this_thread::sleep_for(1500ms);
     ASSERT_TRUE(editor.Running());
 
     const std::string shot = (fs::current_path() / "wrovik-xvfb-game.png").string();
