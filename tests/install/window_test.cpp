@@ -14,21 +14,14 @@
 #include "install/options.h"
 #include "install/progressdialog.h"
 #include "support/files.h"
+#include "support/qtapp.h"
 #include "support/tempdir.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_install";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class InstallShell : public ::testing::Test {
 protected:
-    void SetUp() override { App(); }
+    void SetUp() override { TestApplication(); }
     // A frame with its client, set up on the temporary source folder; the
     // set-up's message, if it failed.
     std::string SetUpShell() {

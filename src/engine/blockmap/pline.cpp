@@ -68,24 +68,9 @@ void PLine::Start(MovableDecor* m, int32_t tx, int32_t tz, int32_t ty) {
     requestedX = x1;
     requestedZ = z1;
     onGround = false;
-    signX = Sign(dx);
-    signZ = Sign(dz);
-    best = NoHit;
-    hitWall = nullptr;
-    hitThing = nullptr;
-    crossings.Clear();
-    crossed.Clear();
-    overlapped.Clear();
-    touched.Clear();
-    wallPortalTarget = 0;
-    rememberedPortal = 0;
-    floorPortalTarget = 0;
-    secondPass = false;
-    destination = nullptr;
+    ResetPath();
     ownSubMap = m->subMap;
     mirrorHeading = heading;
-    faceAngle = 0;
-    side = 0;
 }
 
 void PLine::Restart() {
@@ -94,6 +79,12 @@ void PLine::Restart() {
     y0 = y1;
     SetTarget(slideX, slideZ, y0);
     heading = slideHeading & AngleMask;
+    ResetPath();
+    ownSubMap = mover->subMap;
+    mirrorHeading = mover->heading & AngleMask;
+}
+
+void PLine::ResetPath() {
     signX = Sign(dx);
     signZ = Sign(dz);
     best = NoHit;
@@ -108,8 +99,8 @@ void PLine::Restart() {
     floorPortalTarget = 0;
     secondPass = false;
     destination = nullptr;
-    ownSubMap = mover->subMap;
-    mirrorHeading = mover->heading & AngleMask;
+    faceAngle = 0;
+    side = 0;
 }
 
 float PLine::Fz(float x) const {

@@ -119,6 +119,8 @@ struct PLine {
     // Begins the player's second move: from the restart point to the slide
     // target along the slide heading, all hit state reset.
     void Restart();
+    // The directions of the new path; no hits, crossings or portals yet.
+    void ResetPath();
     // Path height, deltas and extent after the target changed.
     void SetTarget(float x, float z, float y);
     // z of the path at x, and x of the path at z; the path must not run

@@ -103,6 +103,7 @@ void InitGameInput() {
     ResetEventQueue();
     GameJoystick = std::make_unique<Joystick>(1);
     TheFrameSteps.GameInputStep = &GameInputStep;
+    TheFrameSteps.InputHold = &GameInputHold;
 }
 
 void SetKeyState(int32_t slot, bool down) {
@@ -159,6 +160,12 @@ void GameCalibrationTick() {
     }
     const Joystick::CalibrationResult r = GameJoystick->StepCalibration();
     if (r != Joystick::CalibrationResult::Running) EndGameCalibration(r);
+}
+
+bool GameInputHold() {
+    if (!g_gameCalibration) return false;
+    GameCalibrationTick();
+    return true;
 }
 
 int32_t GameInputStep() {

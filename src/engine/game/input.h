@@ -42,8 +42,8 @@ extern GameInputHooks TheGameInputHooks;
 
 // Start-up: empties the ready event list, builds the game's joystick
 // (detecting it, with the warning when there is none) and makes
-// GameInputStep the renderer's input step. Run once the program's
-// application object exists.
+// GameInputStep and GameInputHold the renderer's input steps. Run once the
+// program's application object exists and its joystick device is installed.
 void InitGameInput();
 
 // One slot from the state of the key that feeds it: a key seen down whose
@@ -71,15 +71,16 @@ void ResetKeyboard();
 int32_t GameInputStep();
 
 // The J calibration runs as steps, one per window tick, so the window keeps
-// handling its events meanwhile. While it runs, the game window calls
-// GameCalibrationTick instead of drawing a game frame (GameInputStep also
-// steps it and does nothing else). When it ends, by button 1 or by ESC, the
-// panel and the player's panel are drawn again, the text is cleared, and the
-// game clock is set back to where it stood when J was pressed, so the
-// calibration takes no game time. The ESC that cancels it does not also end
-// the level.
+// handling its events meanwhile. While it runs, each game frame only steps
+// it (GameInputHold, the renderer's input hold): nothing is drawn and the
+// world does not advance. When it ends, by button 1 or by ESC, the panel and
+// the player's panel are drawn again, the text is cleared, and the game
+// clock is set back to where it stood when J was pressed, so the calibration
+// takes no game time. The ESC that cancels it does not also end the level.
 bool GameCalibrating();
 void GameCalibrationTick();
+// Steps a running calibration and answers true; false when none runs.
+bool GameInputHold();
 
 // Delivers the ready event list.
 void PumpEvents(int32_t elapsed);

@@ -121,6 +121,7 @@ void FrameRenderer::DrawSequence(bool gameTick, DrawObj* pick, int32_t x, int32_
 }
 
 void FrameRenderer::GameFrame() {
+    if (TheFrameSteps.InputHold && TheFrameSteps.InputHold()) return;
     if (TheFrameSteps.GameInputStep) GameAbort |= TheFrameSteps.GameInputStep();
     DrawSequence(true, nullptr, 0, 0, 0);
     if (TheFrameSteps.ResetSoundRequests) TheFrameSteps.ResetSoundRequests();

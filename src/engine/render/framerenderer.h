@@ -16,6 +16,9 @@ struct FrameSteps {
     // Keyboard, hot keys, the player's move and the event queue; non-zero
     // ends the level.
     int32_t (*GameInputStep)() = nullptr;
+    // True while the input holds the game (a joystick calibration): the
+    // tick then only steps that and draws nothing, and the world waits.
+    bool (*InputHold)() = nullptr;
     // The frame time, which also advances the world by one tick.
     void (*UpdateFrameTime)() = nullptr;
     // Empties this frame's sound-request list.

@@ -87,7 +87,7 @@ bool NativePlatform() {
 }  // namespace
 
 QtKeySource::QtKeySource(QWidget* window, Codes codes)
-    : window_(window), native_(codes == Codes::Native || (codes == Codes::Auto && NativePlatform())) {
+    : QObject(window), window_(window), native_(codes == Codes::Native || (codes == Codes::Auto && NativePlatform())) {
     if (window) window->installEventFilter(this);
 }
 

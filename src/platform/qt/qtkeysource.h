@@ -29,8 +29,8 @@ class QtKeySource : public QObject {
 public:
     enum class Codes { Auto, Native, QtKeys };
 
-    // Watches window (not owned; the source may outlive it). With Auto,
-    // native scan codes are used on the xcb and Wayland platforms.
+    // Watches window, whose child it becomes (so it goes with the window).
+    // With Auto, native scan codes are used on the xcb and Wayland platforms.
     explicit QtKeySource(QWidget* window, Codes codes = Codes::Auto);
     // Stops watching; every key goes up.
     ~QtKeySource() override;

@@ -228,12 +228,13 @@ TEST_F(InputTest, StepMovesThePlayerOrEndsTheLevel) {
 
 TEST_F(InputTest, TheRendererRunsTheStepOnceInstalled) {
     ScriptedJoystick stick;
-    const auto before = TheFrameSteps.GameInputStep;
+    const FrameSteps before = TheFrameSteps;
     InitGameInput();
     EXPECT_EQ(TheFrameSteps.GameInputStep, &GameInputStep);
+    EXPECT_EQ(TheFrameSteps.InputHold, &GameInputHold);
     ASSERT_NE(GameJoystick, nullptr);
     EXPECT_EQ(GameJoystick->enabled, 1);
-    TheFrameSteps.GameInputStep = before;
+    TheFrameSteps = before;
 }
 
 // J calibrates while the window goes on ticking: the positions below are
@@ -258,8 +259,9 @@ TEST_F(InputTest, JCalibratesWithoutGameTime) {
                 {32500, 32000, true, false}});  // the centre
     for (int i = 0; i < 3; ++i) {
         clock.Advance(1000);
-        GameCalibrationTick();
+        EXPECT_TRUE(GameInputHold());
     }
+    EXPECT_FALSE(GameInputHold());
     EXPECT_FALSE(GameCalibrating());
     EXPECT_EQ(GameJoystick->needsCalibration, 0);
     EXPECT_EQ(GameJoystick->XSCALE, 1065);
