@@ -6,7 +6,9 @@
 
 #include "foundation/fixed.h"
 
+#include "editcore/mapgen.h"
 #include "editcore/moveworld.h"
+#include "foundation/except.h"
 
 namespace {
 
@@ -571,6 +573,19 @@ TEST_F(Crowded, ListsNeverOverrun) {
     BMapMovePlayer(player.get(), Fx(200), Fx(50), player->y, 0);
     EXPECT_GT(MoveListOverflows, before);
     EXPECT_LT(Units(player->x), 240);
+}
+
+TEST_F(Crowded, TooManyWallsAroundOnePointPanic) {
+    // A ring of 320 walls of radius 200: all of them around the centre.
+    mapgen::Ring(320, 200);
+    Start(0, 0);
+    Mover* m = Place(0, 0, RoleActor, 10, 10);
+    try {
+        BMapMoveActor(m, 7);
+        ADD_FAILURE() << "no panic";
+    } catch (const panic& e) {
+        EXPECT_EQ(e.why(), "Panic failed BMAP\\BMAP 82: BMap wCnt > 300");
+    }
 }
 
 }  // namespace

@@ -21,15 +21,8 @@
 #include "editor/frame/editclient.h"
 #include "engine/classes.h"
 #include "platform/null/scripted_prompter.h"
+#include "support/qtapp.h"
 #include "support/tempdir.h"
-
-inline QApplication& TestApplication() {
-    static int argc = 1;
-    static char name[] = "test_editor";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 class EditorWorld : public ::testing::Test {
 protected:

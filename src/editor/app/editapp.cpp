@@ -37,6 +37,7 @@ EditApp::~EditApp() {
     qApp->removeEventFilter(this);
     Help::Quit();
     SetPrompter(nullptr);
+    client_ = nullptr;  // goes with the frame
     frame_.reset();
     for (const std::string& e : FreeGameData())
         QMessageBox::warning(nullptr, "Exception", QString::fromStdString(e));
