@@ -1,5 +1,6 @@
 // The installer's window and options dialog, offscreen.
 #include "install/window.h"
+#include "install/app.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,21 @@ TEST_F(InstallShell, OptionsThatCannotBeUsedKeepTheDialog) {
     client->Options()->CmInstall();
     EXPECT_EQ(client->Progress(), nullptr);
     EXPECT_EQ(client->Settings()->directory, "Application");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstallShell, ShownFullScreenUnlessStartedMinimized) {
+    WriteText(dir / "install.ini", "[FILES]\r\na= 1, 0, a\r\n");
+    for (InstallApp::Show show : {InstallApp::Show::Normal, InstallApp::Show::Minimized}) {
+        InstallApp app(dir.str());
+        app.InitMainWindow(show);
+        EXPECT_EQ(app.Frame()->isMinimized(), show == InstallApp::Show::Minimized);
+        EXPECT_EQ(app.Frame()->isFullScreen(), show == InstallApp::Show::Normal);
+        EXPECT_TRUE(app.Frame()->windowFlags() & Qt::FramelessWindowHint);
+    }
 }
 
 }  // namespace
