@@ -15,6 +15,8 @@
 
 #include "datakit/datakit.h"
 #include "engine/classes.h"
+#include "engine/game/gameini.h"
+#include "foundation/except.h"
 #include "install/core/gameini.h"
 #include "mkdisks/mkdisks.h"
 #include "platform/paths.h"
@@ -135,6 +137,21 @@ TEST_F(EndToEnd, InstallsTheDisksAndStartsTheProgram) {
     const std::string path = Key(text, "Path");
     EXPECT_EQ(path, dir);
     EXPECT_EQ(Key(text, "Exec"), "\"" + dir + "/WRovik\"");
+
+    // The program's own start-up reading loads everything the settings file
+    // names (palette, font, default sprite and texture) from that directory.
+    {
+        const fs::path before = fs::current_path();
+        fs::current_path(path);
+        std::string why;
+        try {
+            ReadGameIni("WRovik.ini");
+        } catch (const xmsg& e) {
+            why = e.why();
+        }
+        fs::current_path(before);
+        EXPECT_EQ(why, "");
+    }
 
 #ifndef WR_WROVIK_FILE
     GTEST_SKIP() << "the editor WRovik is not built yet (no src/editor/main.cpp), so the installed program "

@@ -4,6 +4,7 @@
 
 #include "engine/audio/musicplayer.h"
 #include "engine/audio/soundconfig.h"
+#include "engine/render/framerenderer.h"
 
 bool SoundRequests::Add(int id) {
     if (count_ >= Max || std::find(ids_, ids_ + count_, id) != ids_ + count_) return false;
@@ -40,6 +41,8 @@ WaveMixer& TheWaveMixer() {
 void InitGameAudio(Wave::Device* device) {
     TheWaveMixer().SetDevice(device);
     InstallSoundEffects(&TheGameSounds());
+    // The frame renderer forgets the frame's sound requests after each frame.
+    TheFrameSteps.ResetSoundRequests = &ResetSoundRequests;
     LoadSoundConfig();
 }
 
@@ -48,6 +51,7 @@ bool FreeGameAudio() {
     CloseWaveMixer();
     const bool saved = TheSoundConfig && SaveSoundConfig();
     if (InstalledSoundEffects() == &TheGameSounds()) InstallSoundEffects(nullptr);
+    if (TheFrameSteps.ResetSoundRequests == &ResetSoundRequests) TheFrameSteps.ResetSoundRequests = nullptr;
     TheWaveMixer().SetDevice(nullptr);
     return saved;
 }

@@ -48,7 +48,8 @@ private:
 WaveMixer& TheWaveMixer();
 
 // At start-up: the mixer plays through device (not owned; none: the game is
-// silent), the game's sound player is installed, and the sound configuration
+// silent), the game's sound player is installed (and its requests are
+// forgotten after every frame the renderer finishes), and the configuration
 // is read (LoadSoundConfig: a file that is not a sound configuration throws
 // XStrmObj; the player stays installed and the slots stay empty).
 void InitGameAudio(Wave::Device* device);

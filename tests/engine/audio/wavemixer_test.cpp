@@ -12,6 +12,7 @@
 #include "engine/audio/soundconfig.h"
 #include "engine/classes.h"
 #include "engine/game/gamestate.h"
+#include "engine/render/framerenderer.h"
 #include "musiclib/sorvelin.h"
 #include "platform/null/manualtimer.h"
 #include "platform/null/recordingmidi.h"
@@ -378,6 +379,24 @@ TEST_F(GameAudioTest, StartedAudioStopsAtGameEndWhateverTheModeBecame) {
     ASSERT_EQ(window.Count(MM_WOM_DONE), 1u);
     const PostedMessage m = window.Messages().back();
     EXPECT_EQ(RefillWaveBuffer(m.wParam, m.lParam), 1);
+}
+
+// The requests of a frame are forgotten when the renderer finishes it.
+TEST_F(GameAudioTest, FinishedFramesForgetTheirRequests) {
+    for (int id = 0; id < SoundSlotCount; ++id) {
+        TheSoundConfig->Slot(id).SetData(std::vector<uint8_t>(1024, WaveMixer::Silence + 1));
+        TheSoundConfig->Slot(id).Enable(true);
+    }
+    StartGameAudio();
+    ASSERT_NE(TheFrameSteps.ResetSoundRequests, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int id = 0; id < SoundSlotCount; ++id) PlaySoundEffect(id);
+        TheFrameSteps.ResetSoundRequests();
+    }
+    EXPECT_EQ(TheWaveMixer().Ring()[WaveMixer::Lead], WaveMixer::Silence + 3 * 8);
+    StopGameAudio();
+    FreeGameAudio();
+    EXPECT_EQ(TheFrameSteps.ResetSoundRequests, nullptr);
 }
 
 TEST_F(GameAudioTest, ExitClosesTheMixerAndWritesTheConfiguration) {
