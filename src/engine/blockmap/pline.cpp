@@ -113,6 +113,23 @@ float PLine::Fx(float z) const {
     return x0 + (z - z0) * dx / dz;
 }
 
+bool PLine::InExtent(float x, float z) const {
+    if (std::fabs(dx) > std::fabs(dz)) return x >= minX && x <= maxX;
+    return z >= minZ && z <= maxZ;
+}
+
+bool PLine::CrossesX(float c, float lo, float hi, float& z) const {
+    if (dx == 0) return false;
+    z = Fz(c);
+    return z >= lo && z <= hi && InExtent(c, z);
+}
+
+bool PLine::CrossesZ(float c, float lo, float hi, float& x) const {
+    if (dz == 0) return false;
+    x = Fx(c);
+    return x >= lo && x <= hi && InExtent(x, c);
+}
+
 float PLine::Distance(float x, float z) const { return std::fabs(dx) > std::fabs(dz) ? std::fabs(x - x0) : std::fabs(z - z0); }
 
 int32_t PLine::HeightAt(float x, float z) const {

@@ -127,6 +127,12 @@ struct PLine {
     // parallel to the axis divided by.
     float Fz(float x) const;
     float Fx(float z) const;
+    // A point of the path's line lies within the path along its major axis.
+    bool InExtent(float x, float z) const;
+    // Where the path crosses the face x = c (giving z) or z = c (giving x)
+    // between lo and hi; false when it runs along the face or misses it.
+    bool CrossesX(float c, float lo, float hi, float& z) const;
+    bool CrossesZ(float c, float lo, float hi, float& x) const;
     // Distance of a point along the path's major axis.
     float Distance(float x, float z) const;
     // The path's height at a point on it, truncated.
