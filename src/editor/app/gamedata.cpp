@@ -8,6 +8,7 @@
 #include "engine/classes.h"
 #include "engine/map/gamefile.h"
 #include "engine/map/gamemap.h"
+#include "engine/objects/player.h"
 #include "engine/pictures/txload.h"
 #include "foundation/frame.h"
 #include "foundation/palette.h"
@@ -56,6 +57,7 @@ void InitGameData() {
     // The joystick exists before the settings are read, so that it takes
     // its section of the ini.
     InitGameInput();
+    InstallPlayerInputHooks();
     ReadGameIni("WRovik.ini");
     // The sound effects play through SDL; the configuration is read with them.
     g_wave = std::make_unique<SdlWave>();
