@@ -80,6 +80,14 @@ void BM_BlockMapRing(benchmark::State& s) { BlockMapBuild(s, RingKind); }
 BENCHMARK(BM_CompileMaze)->RangeMultiplier(3)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_CompileDiagonal)->RangeMultiplier(3)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_CompileRing)->RangeMultiplier(3)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
+// The sizes of large real maps, timed apart from the families above so that
+// their growth exponent is that of the large end alone.
+void BM_CompileMazeLarge(benchmark::State& s) { Compile(s, Maze); }
+void BM_CompileDiagonalLarge(benchmark::State& s) { Compile(s, Diagonal); }
+void BM_CompileRingLarge(benchmark::State& s) { Compile(s, RingKind); }
+BENCHMARK(BM_CompileMazeLarge)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CompileDiagonalLarge)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CompileRingLarge)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BlockMapMaze)->RangeMultiplier(3)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BlockMapRing)->RangeMultiplier(3)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 

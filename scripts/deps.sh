@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
       libsdl2-dev libfluidsynth-dev timgm6mb-soundfont console-setup-linux gzip
-      mscompress desktop-file-utils)
+      mscompress desktop-file-utils xvfb xdotool imagemagick)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,9 +4,11 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 
+#include "editcore/workpool.h"
 #include "engine/map/bsptree.h"
 #include "engine/map/current.h"
 #include "engine/objects/room.h"
@@ -22,10 +24,17 @@ bool IsVertical(const BSPNode& n) { return n.x1 == n.x2; }
 bool IsHorizontal(const BSPNode& n) { return n.z1 == n.z2; }
 
 // -1 below the splitter's line, 0 on it, 1 above; for the diagonal case only.
-// The line's z at x is z1 + ((x - x1) * slope >> 16), the product in 128 bits
-// as BSPNode::PointSide forms it, so the compiler and the game agree.
-int LineSide(const BSPNode& s, int32_t x, int32_t z) {
-    const __int128 rise = static_cast<__int128>(s.slope) * (static_cast<int64_t>(x) - s.x1);
+// The line's z at x is z1 + ((x - x1) * slope >> 16), the product as
+// BSPNode::PointSide forms it, so the compiler and the game agree: in 64 bits
+// where it fits (every map coordinate and slope does), else in 128.
+inline int LineSide(const BSPNode& s, int32_t x, int32_t z) {
+    const int64_t dx = static_cast<int64_t>(x) - s.x1;
+    constexpr int64_t Fits = int64_t(1) << 31;
+    if (s.slope < Fits && s.slope > -Fits && dx < Fits && dx > -Fits) {
+        const int64_t lineZ = s.z1 + ((s.slope * dx) >> 16);
+        return z > lineZ ? 1 : (z < lineZ ? -1 : 0);
+    }
+    const __int128 rise = static_cast<__int128>(s.slope) * dx;
     const __int128 lineZ = s.z1 + (rise >> 16);
     return z > lineZ ? 1 : (z < lineZ ? -1 : 0);
 }
@@ -38,9 +47,20 @@ bool SharesEndPoint(const BSPNode& n, const BSPNode& s) {
 // The classification of a node against a candidate, as ChooseSplitter counts it.
 enum class Side { Front, Back, Spans };
 
-Side Classify(const BSPNode& n, const BSPNode& s) {
-    if (NodeSpans(n, s)) return Side::Spans;
-    return NodeInFront(n, s) ? Side::Front : Side::Back;
+// NodeSpans, then NodeInFront, in one pass: each end's side is found once.
+// The compiler spends nearly all its time here.
+inline Side Classify(const BSPNode& n, const BSPNode& s) {
+    if (IsVertical(s)) {
+        if (n.x1 < s.x1 && s.x1 < n.x2 && !SharesEndPoint(n, s)) return Side::Spans;
+        return n.x1 <= s.x1 && n.x2 <= s.x1 ? Side::Front : Side::Back;
+    }
+    if (IsHorizontal(s)) {
+        if (((n.z1 < s.z1 && s.z1 < n.z2) || (n.z2 < s.z1 && s.z1 < n.z1)) && !SharesEndPoint(n, s)) return Side::Spans;
+        return n.z1 >= s.z1 && n.z2 >= s.z1 ? Side::Front : Side::Back;
+    }
+    const int a = LineSide(s, n.x1, n.z1), b = LineSide(s, n.x2, n.z2);
+    if (a * b < 0 && !SharesEndPoint(n, s)) return Side::Spans;
+    return a >= 0 && b >= 0 ? Side::Front : Side::Back;
 }
 
 struct Counts;
@@ -72,12 +92,29 @@ struct Counts {
     }
 };
 
+// Candidates per chunk of the parallel loops, and the least work (node
+// classifications) worth handing to the pool.
+constexpr size_t CandidateChunk = 64;
+constexpr uint64_t ParallelWork = 8192;
+
+// f(first, end) over the candidates [0, n), in parallel when `work` is large
+// enough. Every candidate's counts are its own: the result is the serial one.
+void ForCandidates(size_t n, uint64_t work, const std::function<void(size_t, size_t)>& f) {
+    if (work < ParallelWork)
+        f(0, n);
+    else
+        workpool::ForChunks(n, CandidateChunk, f);
+}
+
 // counts[i] over every other node of the list, for each candidate list[i].
 std::vector<Counts> CountAll(const BSPList& list) {
     std::vector<Counts> counts(list.size());
-    for (size_t ci = 0; ci < list.size(); ++ci)
-        for (size_t ni = 0; ni < list.size(); ++ni)
-            if (ni != ci) counts[ci].Count(Classify(*list[ni], *list[ci]), 1);
+    const size_t k = list.size();
+    ForCandidates(k, uint64_t(k) * k, [&](size_t first, size_t end) {
+        for (size_t ci = first; ci < end; ++ci)
+            for (size_t ni = 0; ni < k; ++ni)
+                if (ni != ci) counts[ci].Count(Classify(*list[ni], *list[ci]), 1);
+    });
     return counts;
 }
 
@@ -270,18 +307,20 @@ BSPNode* Compiler::BuildBSPNode(BSPList list) {
                 continue;
             }
             counts[k].resize(l.size());
-            for (size_t j = 0; j < l.size(); ++j) {
-                Counts& c = counts[k][j];
-                const BSPNode& cand = *l[j];
-                if (from[k][j] == Changed) {
-                    for (size_t m = 0; m < l.size(); ++m)
-                        if (m != j) c.Count(Classify(*l[m], cand), 1);
-                    continue;
+            ForCandidates(l.size(), incremental, [&](size_t first, size_t end) {
+                for (size_t j = first; j < end; ++j) {
+                    Counts& c = counts[k][j];
+                    const BSPNode& cand = *l[j];
+                    if (from[k][j] == Changed) {
+                        for (size_t m = 0; m < l.size(); ++m)
+                            if (m != j) c.Count(Classify(*l[m], cand), 1);
+                        continue;
+                    }
+                    c = job.counts[from[k][j]];
+                    for (const BSPNode* g : gone) c.Count(Classify(*g, cand), -1);
+                    for (const BSPNode* a : added) c.Count(Classify(*a, cand), 1);
                 }
-                c = job.counts[from[k][j]];
-                for (const BSPNode* g : gone) c.Count(Classify(*g, cand), -1);
-                for (const BSPNode* a : added) c.Count(Classify(*a, cand), 1);
-            }
+            });
         }
         // Back first on the stack so that the front side is built first;
         // either order gives the same tree.
@@ -331,6 +370,8 @@ void ClearRoomMarks() {
 }
 
 void BuildBSPTree(BSPTree& tree, WallFile& walls) {
+    // The compile is a run of many short parallel loops, one per node.
+    workpool::Session pool;
     ClearRoomMarks();
     walls.PrepareAll();
     tree.Clear();

@@ -5,7 +5,9 @@
 // and back (cutting the walls that cross it) and recurses on both sides; the
 // nodes are then stored in the reverse of their pre-order, root last. The
 // result depends only on the wall list, so compiling twice gives the same
-// tree node for node.
+// tree node for node. The candidates of a large list are counted on the work
+// pool's threads, each candidate's counts on one thread, and the splitter is
+// then chosen by the one serial scan: the tree is the same on any machine.
 #pragma once
 
 #include <cstdint>

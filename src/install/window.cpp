@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QIcon>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -54,6 +56,7 @@ void InstallWindow::SetupWindow() {
     const std::string logo = Paths::Resolve(Paths::Join(source_, "install.lgo"));
     if (QFile::exists(Text(logo))) {
         if (!logo_.load(Text(logo), "BMP")) throw xmsg("GDI file read failure\n" + logo);
+        window()->setWindowIcon(QIcon(QPixmap::fromImage(logo_)));
     }
     const uint32_t size = CheckInstallIni(source_);
     settings_ = std::make_unique<InstallData>(source_);

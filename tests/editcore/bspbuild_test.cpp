@@ -8,6 +8,7 @@
 #include "editcore/editworld.h"
 #include "editcore/mapedit.h"
 #include "editcore/mapgen.h"
+#include "support/goldenframes.h"
 #include "engine/map/bsptree.h"
 #include "foundation/except.h"
 
@@ -337,5 +338,45 @@ TEST_P(BSPPropertyTest, GeneratedMapsCompileIntoSoundTrees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, BSPPropertyTest, ::testing::Values(0, 1, 2, 3, 4, 5));
+
+}  // namespace
+
+namespace {
+
+// The compiled trees of generated maps, as bytes, against the hashes the
+// compiler gave before it scored candidates in parallel: any change in the
+// splitters chosen, their order or a cut shows. Sizes of the benchmark's
+// families, scaled down to keep the test quick, and the golden grid.
+uint64_t Fnv(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+TEST_F(BSPBuildTest, CompiledTreesKeepTheirBytes) {
+    struct Case {
+        const char* name;
+        void (*make)();
+        uint32_t nodes;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {"maze", [] { mapgen::Grid(31, 256, false, -20000, -20000); }, 1984, 0x9d6dacf106641167ull},
+        {"diagonal grid", [] { mapgen::Grid(25, 256, true, -20000, -20000); }, 1925, 0x61ba489c28a6c452ull},
+        {"ring", [] { mapgen::Ring(2000, 30000); }, 2001, 0xe692c1cbea579a8eull},
+        {"tall diagonals", [] { mapgen::Grid(12, 300, true, -1000, 500, 170); }, 456, 0x03ac0ccdb28085a9ull},
+        {"jittered lattice", [] { mapgen::Jittered(14, 256, 3); }, 828, 0xacc1ce9f5b513201ull},
+        {"golden grid", [] { goldenframes::BuildGrid(nullptr, nullptr, nullptr, nullptr); }, 24, 0xf7d498e113440536ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sub().Clear();
+        c.make();
+        Build();
+        const std::vector<uint8_t> bytes = Bytes(Tree());
+        EXPECT_EQ(Tree().Count(), c.nodes);
+        EXPECT_EQ(Fnv(bytes), c.hash);
+    }
+}
 
 }  // namespace

@@ -1,11 +1,14 @@
 // Generated sub-maps for the compiler tests and benchmarks: grids of square
 // rooms (axis-parallel walls), the same grid with every cell cut along its
-// diagonal into two rooms, and rings of walls around one room.
+// diagonal into two rooms, rings of walls around one room, and jittered
+// lattices of polygonal rooms, pillars and steps.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "editcore/newobj.h"
@@ -92,6 +95,101 @@ inline std::vector<Probe> Ring(int32_t n, int32_t radius, int32_t cx = 0, int32_
         w->SetRoom(centreAbove ? Wall::FrontSide : Wall::BackSide, r);
     }
     return probes;
+}
+
+// The side of wall w that the point (x / scale, z / scale) lies on, by the
+// tree's rule: the front above the line, or at smaller x of a vertical one.
+inline Wall::Side SideOf(const Wall& w, int64_t x, int64_t z, int64_t scale = 1) {
+    if (w.x1 == w.x2) return x <= int64_t(w.x1) * scale ? Wall::FrontSide : Wall::BackSide;
+    const int64_t cross = int64_t(w.x2 - w.x1) * (z - int64_t(w.z1) * scale) -
+                          int64_t(w.z2 - w.z1) * (x - int64_t(w.x1) * scale);
+    return (w.x2 > w.x1 ? cross >= 0 : cross <= 0) ? Wall::FrontSide : Wall::BackSide;
+}
+
+// A room of a lattice with its corners, for poses inside it.
+struct Cell {
+    Room* room;
+    std::vector<std::pair<int32_t, int32_t>> corners;
+};
+
+// An n x n lattice of cells of about `size` units from (x0, z0) whose inner
+// points are moved at random by up to a fifth of a cell, so that walls
+// meet at odd angles. Each cell is, at random, one four-sided room, two
+// triangles cut along a diagonal, four triangles around its centre (a point
+// shared by four walls) or a pillar (no room; its edges are one-sided walls
+// facing out). Every lattice point is an end shared by three to six walls,
+// and rooms have random floors and ceilings, so neighbours form steps. The
+// same seed gives the same sub-map.
+inline std::vector<Cell> Jittered(int32_t n, int32_t size, uint32_t seed, int32_t x0 = 0, int32_t z0 = 0) {
+    using Point = std::pair<int32_t, int32_t>;
+    uint32_t state = seed * 2654435761u + 1;
+    auto next = [&state](uint32_t range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % range;
+    };
+    std::vector<std::vector<Point>> pt(n + 1, std::vector<Point>(n + 1));
+    const int32_t j = size / 5;  // a fifth keeps every four-sided cell convex
+    for (int32_t k = 0; k <= n; ++k)
+        for (int32_t i = 0; i <= n; ++i) {
+            const bool edgeX = i == 0 || i == n, edgeZ = k == 0 || k == n;
+            pt[k][i] = {x0 + i * size + (edgeX ? 0 : int32_t(next(2 * j + 1)) - j),
+                        z0 + k * size + (edgeZ ? 0 : int32_t(next(2 * j + 1)) - j)};
+        }
+    std::vector<Cell> cells;
+    // Each wall once, with the rooms on its sides: a room and its corner sum.
+    struct Side {
+        Room* room;
+        int64_t sx, sz, count;
+    };
+    std::vector<std::pair<std::array<int32_t, 4>, std::vector<Side>>> edges;
+    auto polygon = [&](std::vector<Point> c, bool pillar) {
+        Room* r = nullptr;
+        if (!pillar) {
+            const int32_t floor = int32_t(next(5)) * 12;
+            r = NewRoom(floor, floor + 96 + int32_t(next(5)) * 24);
+            cells.push_back({r, c});
+        }
+        int64_t sx = 0, sz = 0;
+        for (auto [x, z] : c) sx += x, sz += z;
+        for (size_t i = 0; i < c.size(); ++i) {
+            const Point a = c[i], b = c[(i + 1) % c.size()];
+            const std::array<int32_t, 4> key = a < b ? std::array<int32_t, 4>{a.first, a.second, b.first, b.second}
+                                                     : std::array<int32_t, 4>{b.first, b.second, a.first, a.second};
+            const Side side{r, sx, sz, int64_t(c.size())};
+            auto e = std::find_if(edges.begin(), edges.end(), [&](const auto& x) { return x.first == key; });
+            if (e == edges.end())
+                edges.push_back({key, {side}});
+            else
+                e->second.push_back(side);
+        }
+    };
+    for (int32_t k = 0; k < n; ++k)
+        for (int32_t i = 0; i < n; ++i) {
+            const Point a = pt[k][i], b = pt[k][i + 1], c = pt[k + 1][i + 1], d = pt[k + 1][i];
+            switch (next(8)) {
+                case 0: polygon({a, b, c, d}, true); break;
+                case 1:
+                case 2: polygon({a, b, c}, false), polygon({a, c, d}, false); break;
+                case 3: polygon({a, b, d}, false), polygon({b, c, d}, false); break;
+                case 4:
+                case 5: {
+                    const Point m{(a.first + b.first + c.first + d.first) / 4, (a.second + b.second + c.second + d.second) / 4};
+                    polygon({a, b, m}, false), polygon({b, c, m}, false);
+                    polygon({c, d, m}, false), polygon({d, a, m}, false);
+                    break;
+                }
+                default: polygon({a, b, c, d}, false); break;
+            }
+        }
+    for (const auto& [key, sides] : edges) {
+        Wall* w = nullptr;
+        for (const Side& s : sides) {
+            if (!s.room) continue;
+            if (!w) w = NewWall(key[0], key[1], key[2], key[3]);
+            if (w) w->SetRoom(SideOf(*w, s.sx, s.sz, s.count), s.room);
+        }
+    }
+    return cells;
 }
 
 }  // namespace mapgen

@@ -6,7 +6,9 @@
 
 #include "foundation/fixed.h"
 
+#include "editcore/mapgen.h"
 #include "editcore/moveworld.h"
+#include "foundation/except.h"
 
 namespace {
 
@@ -495,12 +497,54 @@ TEST_F(Portal, AnActorPassesIntoTheOtherSubMapsCells) {
     EXPECT_EQ(CurrentBlockMap, &map->SubMapAt(0).blockMap);
 }
 
+TEST_F(Portal, APortalBeyondWhatStopsThePlayerIsNotPassed) {
+    Mover* block = Place(470, 256, 3);
+    player->x = Fx(400);
+    player->z = Fx(256);
+    player->y = block->y;
+    BMapMovePlayer(player.get(), Fx(560), Fx(256), player->y, 0);
+    EXPECT_LT(Units(player->x), 411);
+    EXPECT_EQ(player->subMap, 0);
+    EXPECT_EQ(map->CurrentIndex(), 0);
+    EXPECT_EQ(player->room, a);
+}
+
 TEST_F(Portal, APortalToASubMapTheMapLacksIsAWall) {
     map->SubMapAt(0).walls[3]->flags = Wall::PortalMiddle | (5u << 8);
     Mover* m = Place(450, 256, RoleActor);
     EXPECT_EQ(BMapMoveActor(m, 7), 1);
     EXPECT_EQ(m->subMap, 0);
     EXPECT_NEAR(Units(m->x), 450, 0.01);
+}
+
+// Two sub-maps stacked: the room of sub-map 0 looks through its floor into
+// the room of sub-map 1 below it.
+class FloorPortal : public MoveWorld {
+protected:
+    void SetUp() override {
+        MoveWorld::SetUp();
+        upper = MakeRoom(0, 256);
+        upper->flags |= 2u << 8;  // sub-map 1 + 1
+        Box(0, 0, 512, 512, upper);
+        Build(1);
+        lower = MakeRoom(-256, 0);
+        Box(0, 0, 512, 512, lower);
+        Start(100, 100, 0);
+    }
+    Room *upper = nullptr, *lower = nullptr;
+};
+
+TEST_F(FloorPortal, AFallingThingPassesIntoTheSubMapBelow) {
+    Mover* charge = Place(256, 256, 0, 10, 10);
+    charge->y = Fx(5);
+    EXPECT_EQ(BMapMoveVertical(charge, Fx(-10)), 0);
+    EXPECT_EQ(charge->subMap, 1);
+    EXPECT_EQ(charge->room, lower);
+    EXPECT_EQ(charge->OwnBlockMap(), &map->SubMapAt(1).blockMap);
+    EXPECT_TRUE(charge->InBlockMap());
+    // The game's own sub-map stays current.
+    EXPECT_EQ(map->CurrentIndex(), 0);
+    EXPECT_EQ(CurrentRooms, &map->SubMapAt(0).rooms);
 }
 
 // Many thin rooms and many pick-ups on one path: the move's lists are
@@ -529,6 +573,19 @@ TEST_F(Crowded, ListsNeverOverrun) {
     BMapMovePlayer(player.get(), Fx(200), Fx(50), player->y, 0);
     EXPECT_GT(MoveListOverflows, before);
     EXPECT_LT(Units(player->x), 240);
+}
+
+TEST_F(Crowded, TooManyWallsAroundOnePointPanic) {
+    // A ring of 320 walls of radius 200: all of them around the centre.
+    mapgen::Ring(320, 200);
+    Start(0, 0);
+    Mover* m = Place(0, 0, RoleActor, 10, 10);
+    try {
+        BMapMoveActor(m, 7);
+        ADD_FAILURE() << "no panic";
+    } catch (const panic& e) {
+        EXPECT_EQ(e.why(), "Panic failed BMAP\\BMAP 82: BMap wCnt > 300");
+    }
 }
 
 }  // namespace

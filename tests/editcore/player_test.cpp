@@ -12,6 +12,8 @@
 #include "engine/game/input.h"
 #include "engine/objects/playerlinks.h"
 #include "engine/render/camera.h"
+#include "platform/null/manual_clock.h"
+#include "platform/null/scripted_keys.h"
 #include "foundation/fixed.h"
 
 namespace {
@@ -364,31 +366,33 @@ TEST_F(PlayerWorld, BoardingFlyingAndLeavingAShip) {
 TEST_F(PlayerWorld, PickUpsByKindAndLevel) {
     struct Case {
         int32_t kind, level;
+        int32_t healthBefore;
         const char* message;  // nullptr: not taken
         std::string weaponCall;
         int32_t health, armor;
         uint32_t keys;
     } cases[] = {
-        {0, 0, "Health", "", 100, 20, 0},   // 90 + 10
-        {0, 2, "Health", "", 100, 20, 0},   // 90 + 50, at most 100
-        {0, 4, "Health", "", 150, 20, 0},   // over 100: set
-        {1, 3, "Armor", "", 90, 100, 0},    // 20 + 100 = 100 at most
-        {2, 1, "Machinegun", "give 1 100", 90, 20, 0},
-        {6, 5, "Chaingun", "give 5 2000", 90, 20, 0},
-        {8, 0, "Ammo Shotgun ", "ammo 2 3", 90, 20, 0},
-        {11, 6, "Ammo Chaingun", "ammo 5 50", 90, 20, 0},
-        {11, 7, "Ammo Chaingun", "ammo 5 0", 90, 20, 0},  // past its table: 0
-        {12, 1, "Granades", "ammo 0 5", 90, 20, 0},
-        {13, 2, "Mines", "ammo 2 10", 90, 20, 0},
-        {15, 0, "Key green", "", 90, 20, 2},
-        {17, 6, "Detonator", "ammo 1 50", 90, 20, 0},
-        {32, 0, "", "ammo 1 1", 90, 20, 0},
-        {18, 0, nullptr, "", 90, 20, 0},
-        {0, 6, "Health", "", 90, 20, 0},  // level past the table: amount 0
+        {0, 0, 90, "Health", "", 100, 20, 0},   // 90 + 10
+        {0, 2, 90, "Health", "", 100, 20, 0},   // 90 + 50, at most 100
+        {0, 4, 90, "Health", "", 150, 20, 0},   // over 100: set
+        {0, 4, 180, "Health", "", 150, 20, 0},  // ...even when that is less
+        {1, 3, 90, "Armor", "", 90, 100, 0},    // 20 + 100 = 100 at most
+        {2, 1, 90, "Machinegun", "give 1 100", 90, 20, 0},
+        {6, 5, 90, "Chaingun", "give 5 2000", 90, 20, 0},
+        {8, 0, 90, "Ammo Shotgun ", "ammo 2 3", 90, 20, 0},
+        {11, 6, 90, "Ammo Chaingun", "ammo 5 50", 90, 20, 0},
+        {11, 7, 90, "Ammo Chaingun", "ammo 5 0", 90, 20, 0},  // past its table: 0
+        {12, 1, 90, "Granades", "ammo 0 5", 90, 20, 0},
+        {13, 2, 90, "Mines", "ammo 2 10", 90, 20, 0},
+        {15, 0, 90, "Key green", "", 90, 20, 2},
+        {17, 6, 90, "Detonator", "ammo 1 50", 90, 20, 0},
+        {32, 0, 90, "", "ammo 1 1", 90, 20, 0},
+        {18, 0, 90, nullptr, "", 90, 20, 0},
+        {0, 6, 90, "Health", "", 90, 20, 0},  // level past the table: amount 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind * 100 + c.level);
-        player->health = 90;
+        player->health = c.healthBefore;
         player->armor = 20;
         player->keys = 0;
         hand.calls.clear();
@@ -508,6 +512,46 @@ TEST_F(PlayerWorld, TheCameraIsRecomputedWhenAnotherPlayerPublishedIt) {
     player->UpdateCamera();
     EXPECT_EQ(TheCamera.viewCos, CosTable[player->heading & 1023]);
     EXPECT_EQ(CurrentPlayer, player.get());
+}
+
+}  // namespace
+
+namespace {
+
+// The whole input path: keys pressed on the scripted key source, the game
+// clock on a manual clock, one game input step per 20 ms tick.
+TEST_F(PlayerWorld, TheInputStepDrivesThePlayer) {
+    ManualClock clock(1000);
+    Clock::ScopedSource useClock(clock);
+    ScriptedKeys keys;
+    InstallPlayerInputHooks();
+    ResetGameRuntime();
+    auto tick = [&] {
+        clock.Advance(20);
+        return GameInputStep();
+    };
+    tick();
+    const int32_t x0 = player->x;
+    keys.Press(KeyState::Keys::S);
+    keys.Press(KeyState::Keys::Left);
+    std::vector<int32_t> speeds;
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_EQ(tick(), 0);
+        speeds.push_back(player->speed);
+    }
+    keys.ReleaseAll();
+    // 16 up and 7 down a tick until the cap of 31 holds it at 24.
+    EXPECT_EQ(std::vector<int32_t>(speeds.begin(), speeds.begin() + 4), (std::vector<int32_t>{9, 18, 24, 24}));
+    EXPECT_EQ(speeds.back(), 24);
+    // Turned left 8 a tick for the first 500 ms, 12 after.
+    EXPECT_EQ(player->heading, (25 * 8 + 5 * 12) & 1023);
+    EXPECT_NE(player->x, x0);
+    for (int i = 0; i < 5; ++i) tick();
+    EXPECT_EQ(player->speed, 0);
+    // A dead player ends the level.
+    player->health = 0;
+    EXPECT_EQ(tick(), 1);
+    TheGameInputHooks = {};
 }
 
 }  // namespace

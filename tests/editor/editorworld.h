@@ -21,15 +21,8 @@
 #include "editor/frame/editclient.h"
 #include "engine/classes.h"
 #include "platform/null/scripted_prompter.h"
+#include "support/qtapp.h"
 #include "support/tempdir.h"
-
-inline QApplication& TestApplication() {
-    static int argc = 1;
-    static char name[] = "test_editor";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 class EditorWorld : public ::testing::Test {
 protected:
@@ -43,15 +36,16 @@ protected:
         SetFileChooser({});
         Help::SetObserver({});
         app.reset();
+        SetPrompter(nullptr);
         std::filesystem::current_path(oldDir_);
     }
 
     // Builds the application and its window; prompts and file dialogs are
     // answered by the scripts below from then on.
     void Start() {
+        SetPrompter(&prompts);
         app = std::make_unique<EditApp>();
         app->InitMainWindow(false);
-        SetPrompter(&prompts);
         SetFileChooser([this](QWidget*, const FileRequest& r) -> std::optional<std::string> {
             requests.push_back(r);
             if (files.empty()) return std::nullopt;

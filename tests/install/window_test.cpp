@@ -1,5 +1,6 @@
 // The installer's window and options dialog, offscreen.
 #include "install/window.h"
+#include "install/app.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,14 @@
 #include "install/options.h"
 #include "install/progressdialog.h"
 #include "support/files.h"
+#include "support/qtapp.h"
 #include "support/tempdir.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_install";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class InstallShell : public ::testing::Test {
 protected:
-    void SetUp() override { App(); }
+    void SetUp() override { TestApplication(); }
     // A frame with its client, set up on the temporary source folder; the
     // set-up's message, if it failed.
     std::string SetUpShell() {
@@ -117,6 +111,21 @@ TEST_F(InstallShell, OptionsThatCannotBeUsedKeepTheDialog) {
     client->Options()->CmInstall();
     EXPECT_EQ(client->Progress(), nullptr);
     EXPECT_EQ(client->Settings()->directory, "Application");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstallShell, ShownFullScreenUnlessStartedMinimized) {
+    WriteText(dir / "install.ini", "[FILES]\r\na= 1, 0, a\r\n");
+    for (InstallApp::Show show : {InstallApp::Show::Normal, InstallApp::Show::Minimized}) {
+        InstallApp app(dir.str());
+        app.InitMainWindow(show);
+        EXPECT_EQ(app.Frame()->isMinimized(), show == InstallApp::Show::Minimized);
+        EXPECT_EQ(app.Frame()->isFullScreen(), show == InstallApp::Show::Normal);
+        EXPECT_TRUE(app.Frame()->windowFlags() & Qt::FramelessWindowHint);
+    }
 }
 
 }  // namespace

@@ -52,6 +52,16 @@ void Write(const std::string& path, const std::string& text, mode_t mode) {
     Write(path, std::vector<uint8_t>(text.begin(), text.end()), mode);
 }
 
+// Whether an entry reads back as it was written: the source is a key (no
+// '=', not starting like a comment or a section) and the destination one
+// word, neither with blanks or control characters.
+bool Writable(const std::string& source, const std::string& destination) {
+    for (const std::string* s : {&source, &destination})
+        for (unsigned char c : *s)
+            if (c <= ' ' || c == 0x7F) return false;
+    return !source.empty() && source.find('=') == std::string::npos && source[0] != ';' && source[0] != '[';
+}
+
 const char* ReadMe =
     "Wendrovik - the 3D Game Editor\r\n"
     "\r\n"
@@ -113,6 +123,9 @@ std::vector<DiskFile> MakeDisks(const Options& o) {
         f.destination = item.destination;
         f.expanded = bytes.size();
         f.size = f.compressed ? packed.size() : bytes.size();
+        if (!Writable(f.source, f.destination))
+            throw xmsg("install.ini can't name " + f.source + " for " + f.destination +
+                       " (a blank, '=', or a leading ';' or '[')");
         if (!sources.insert(Lower(f.source)).second || !destinations.insert(Lower(f.destination)).second)
             throw xmsg("Two files of the disks would share the name " + f.source + " or " + f.destination);
         if (used > 0 && used + f.size > o.capacity) {

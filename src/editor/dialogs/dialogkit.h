@@ -59,8 +59,11 @@ protected:
     // A push button with its id.
     QPushButton* AddButton(const QString& text, int id);
 
-    void accept() override;
     void keyPressEvent(QKeyEvent* event) override;
+
+public:
+    // OK: CanClose, then TransferOut, then the dialog ends with OK.
+    void accept() override;
 
 private:
     int resourceId_;

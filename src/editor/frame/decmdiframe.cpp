@@ -67,6 +67,8 @@ DecMDIFrame::DecMDIFrame(const QString& title, EditClient* client, CommandRouter
     UpdateCommandStates();
 }
 
+DecMDIFrame::~DecMDIFrame() { disconnect(client_, nullptr, this, nullptr); }
+
 QAction* DecMDIFrame::MakeAction(const CommandInfo& c) {
     QString text = QString::fromUtf8(c.text);
     const int tab = text.indexOf('\t');

@@ -16,6 +16,9 @@ class QMenu;
 class DecMDIFrame : public QMainWindow, public CommandTarget {
 public:
     DecMDIFrame(const QString& title, EditClient* client, CommandRouter& router);
+    // The client's windows close after the frame's own parts are gone, so
+    // the frame stops listening to it first.
+    ~DecMDIFrame() override;
 
     EditClient* Client() const { return client_; }
     QAction* Action(int id) const { return actions_.value(id, nullptr); }

@@ -68,24 +68,9 @@ void PLine::Start(MovableDecor* m, int32_t tx, int32_t tz, int32_t ty) {
     requestedX = x1;
     requestedZ = z1;
     onGround = false;
-    signX = Sign(dx);
-    signZ = Sign(dz);
-    best = NoHit;
-    hitWall = nullptr;
-    hitThing = nullptr;
-    crossings.Clear();
-    crossed.Clear();
-    overlapped.Clear();
-    touched.Clear();
-    wallPortalTarget = 0;
-    rememberedPortal = 0;
-    floorPortalTarget = 0;
-    secondPass = false;
-    destination = nullptr;
+    ResetPath();
     ownSubMap = m->subMap;
     mirrorHeading = heading;
-    faceAngle = 0;
-    side = 0;
 }
 
 void PLine::Restart() {
@@ -94,6 +79,12 @@ void PLine::Restart() {
     y0 = y1;
     SetTarget(slideX, slideZ, y0);
     heading = slideHeading & AngleMask;
+    ResetPath();
+    ownSubMap = mover->subMap;
+    mirrorHeading = mover->heading & AngleMask;
+}
+
+void PLine::ResetPath() {
     signX = Sign(dx);
     signZ = Sign(dz);
     best = NoHit;
@@ -108,8 +99,8 @@ void PLine::Restart() {
     floorPortalTarget = 0;
     secondPass = false;
     destination = nullptr;
-    ownSubMap = mover->subMap;
-    mirrorHeading = mover->heading & AngleMask;
+    faceAngle = 0;
+    side = 0;
 }
 
 float PLine::Fz(float x) const {
@@ -120,6 +111,23 @@ float PLine::Fz(float x) const {
 float PLine::Fx(float z) const {
     if (dz == 0) Panic("PLine Fx", "BMAP\\BMLINE", 141);
     return x0 + (z - z0) * dx / dz;
+}
+
+bool PLine::InExtent(float x, float z) const {
+    if (std::fabs(dx) > std::fabs(dz)) return x >= minX && x <= maxX;
+    return z >= minZ && z <= maxZ;
+}
+
+bool PLine::CrossesX(float c, float lo, float hi, float& z) const {
+    if (dx == 0) return false;
+    z = Fz(c);
+    return z >= lo && z <= hi && InExtent(c, z);
+}
+
+bool PLine::CrossesZ(float c, float lo, float hi, float& x) const {
+    if (dz == 0) return false;
+    x = Fx(c);
+    return x >= lo && x <= hi && InExtent(x, c);
 }
 
 float PLine::Distance(float x, float z) const { return std::fabs(dx) > std::fabs(dz) ? std::fabs(x - x0) : std::fabs(z - z0); }

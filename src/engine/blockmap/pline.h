@@ -119,12 +119,20 @@ struct PLine {
     // Begins the player's second move: from the restart point to the slide
     // target along the slide heading, all hit state reset.
     void Restart();
+    // The directions of the new path; no hits, crossings or portals yet.
+    void ResetPath();
     // Path height, deltas and extent after the target changed.
     void SetTarget(float x, float z, float y);
     // z of the path at x, and x of the path at z; the path must not run
     // parallel to the axis divided by.
     float Fz(float x) const;
     float Fx(float z) const;
+    // A point of the path's line lies within the path along its major axis.
+    bool InExtent(float x, float z) const;
+    // Where the path crosses the face x = c (giving z) or z = c (giving x)
+    // between lo and hi; false when it runs along the face or misses it.
+    bool CrossesX(float c, float lo, float hi, float& z) const;
+    bool CrossesZ(float c, float lo, float hi, float& x) const;
     // Distance of a point along the path's major axis.
     float Distance(float x, float z) const;
     // The path's height at a point on it, truncated.

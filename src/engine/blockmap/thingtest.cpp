@@ -65,10 +65,6 @@ void TestThing(Decoration& t, bool blocking) {
             Touch(t);
         return;
     }
-    auto inExtent = [](float x, float z) {
-        if (std::fabs(L.dx) > std::fabs(L.dz)) return x >= L.minX && x <= L.maxX;
-        return z >= L.minZ && z <= L.maxZ;
-    };
     auto met = [&](float x, float z, int side, int32_t angle) {
         if (blocking)
             RecordThingHit(t, x, z, side, angle);
@@ -76,16 +72,14 @@ void TestThing(Decoration& t, bool blocking) {
             Touch(t);
     };
     auto acrossZ = [&](float c, int side) {
-        if (L.dz == 0) return false;
-        const float x = L.Fx(c);
-        if (x < left || x > right || !inExtent(x, c)) return false;
+        float x;
+        if (!L.CrossesZ(c, left, right, x)) return false;
         met(x, c, side, 0);
         return true;
     };
     auto acrossX = [&](float c, int side) {
-        if (L.dx == 0) return false;
-        const float z = L.Fz(c);
-        if (z < bottom || z > top || !inExtent(c, z)) return false;
+        float z;
+        if (!L.CrossesX(c, bottom, top, z)) return false;
         met(c, z, side, 256);
         return true;
     };

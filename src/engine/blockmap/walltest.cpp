@@ -35,11 +35,6 @@ bool PathMeets(const Box& b) {
                         Trunc(b.right), Trunc(b.top));
 }
 
-bool InPathExtent(float x, float z) {
-    if (std::fabs(L.dx) > std::fabs(L.dz)) return x >= L.minX && x <= L.maxX;
-    return z >= L.minZ && z <= L.maxZ;
-}
-
 // A sub-map + 1 that the map has, else 0 (no portal).
 int ExistingTarget(int t) {
     if (t <= 0) return 0;
@@ -98,17 +93,15 @@ void StartInside(const WallLine& wl) {
 
 // Faces x = c (angle 256) and z = c (angle 0) between lo and hi.
 bool CrossAtX(const WallLine& wl, float c, float lo, float hi, int side) {
-    if (L.dx == 0) return false;
-    const float z = L.Fz(c);
-    if (z < lo || z > hi || !InPathExtent(c, z)) return false;
+    float z;
+    if (!L.CrossesX(c, lo, hi, z)) return false;
     RecordWallHit(wl, c, z, side, 256);
     return true;
 }
 
 bool CrossAtZ(const WallLine& wl, float c, float lo, float hi, int side) {
-    if (L.dz == 0) return false;
-    const float x = L.Fx(c);
-    if (x < lo || x > hi || !InPathExtent(x, c)) return false;
+    float x;
+    if (!L.CrossesZ(c, lo, hi, x)) return false;
     RecordWallHit(wl, x, c, side, 0);
     return true;
 }
@@ -127,7 +120,7 @@ bool CrossLong(const WallLine& wl, float ax, float az, float bx, float bz, int s
         x = (az - L.z0 + sp * L.x0 - sf * ax) / (sp - sf);
         z = L.z0 + (x - L.x0) * sp;
     }
-    if (!InSegmentRange(ax, az, bx, bz, x, z) || !InPathExtent(x, z)) return false;
+    if (!InSegmentRange(ax, az, bx, bz, x, z) || !L.InExtent(x, z)) return false;
     RecordWallHit(wl, x, z, side, wl.angle);
     return true;
 }

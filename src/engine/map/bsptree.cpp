@@ -62,12 +62,17 @@ int BSPNode::PointSide(int32_t x, int32_t z) const {
     return z >= lineZ ? 1 : 0;
 }
 
+bool BSPNode::SidesSwapped() const {
+    if (x1 != x2 || !wall || wall->x1 == wall->x2) return false;
+    return (int64_t(wall->z2) - wall->z1 < 0) != (int64_t(wall->x2) - wall->x1 < 0);
+}
+
 Room* BSPNode::Locate(int32_t x, int32_t z) const {
     const BSPNode* n = this;
     for (uint32_t steps = 0; steps < MaxLocateSteps; ++steps) {
         const int side = n->PointSide(x, z);
         const BSPNode* child = side ? n->front : n->back;
-        if (!child) return n->wall ? n->wall->GetRoom(side ? Wall::FrontSide : Wall::BackSide) : nullptr;
+        if (!child) return n->wall ? n->wall->GetRoom(static_cast<Wall::Side>(n->WallSideOf(side))) : nullptr;
         n = child;
     }
     return nullptr;

@@ -56,6 +56,15 @@ public:
 
     // 1 front, 0 back (the side rule above).
     int PointSide(int32_t x, int32_t z) const;
+    // Whether the node's front is its wall's back side. Only a piece of a
+    // descending wall that the compiler's whole-unit cut left vertical has
+    // them swapped: the vertical rule puts its front at smaller x, where the
+    // wall's own line has its back. The wall's rooms are taken by the wall's
+    // sides.
+    bool SidesSwapped() const;
+    // The wall side (Wall::FrontSide 0, Wall::BackSide 1) of the node's side
+    // `side` (1 front, 0 back).
+    int WallSideOf(int side) const { return (side != 0) != SidesSwapped() ? 0 : 1; }
 
     // (z2 - z1) * 65536 / (x2 - x1), truncated toward zero and computed in
     // 64 bits; VerticalSlope when x1 = x2.

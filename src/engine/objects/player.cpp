@@ -12,6 +12,7 @@
 #include "engine/pictures/sprite.h"
 #include "engine/map/bsptree.h"
 #include "engine/render/camera.h"
+#include "foundation/fixed.h"
 
 WR_STREAMABLE_IMPL(Player, 1);
 
@@ -158,6 +159,16 @@ void Player::CopyStart(const Player& start, bool fresh) {
 }
 
 int32_t Player::BodyHeightNow() const { return sprite ? sprite->height : BodyHeight; }
+
+void Player::SetPosition(int32_t px, int32_t py, int32_t pz, int32_t h, int32_t p, int32_t sub) {
+    x = IntToFixed(px);
+    y = IntToFixed(py);
+    z = IntToFixed(pz);
+    heading = h & AngleMask;
+    pitch = p & AngleMask;
+    subMap = static_cast<uint8_t>(std::clamp<int32_t>(sub, 0, SubMapCount() - 1));
+    UpdateCamera();
+}
 
 void Player::UpdateCamera() {
     if (CurrentPlayer != this) {

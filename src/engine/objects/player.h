@@ -11,6 +11,7 @@
 #include "engine/objects/decoration.h"
 
 class HeldWeapons;
+struct JoyReading;
 class ShipControls;
 class Sprite;
 
@@ -79,6 +80,9 @@ public:
     // chosen; otherwise only their last-shot times are cleared, so weapons
     // and ammunition carry over.
     void CopyStart(const Player& start, bool fresh);
+    // Places the player at (x, y, z) in whole units with the heading, pitch
+    // (both reduced to 0..1023) and sub-map, and publishes its camera.
+    void SetPosition(int32_t px, int32_t py, int32_t pz, int32_t h, int32_t p, int32_t sub);
     // Makes this the CurrentPlayer and publishes its eye as TheCamera: a
     // quarter of the body height above the centre, the view angle
     // (heading + look offset) and the pitch. The camera's derived values are
@@ -148,6 +152,9 @@ public:
 
 private:
     void NewBody();
+    // What walking and flying begin with: the joystick's fire buttons,
+    // boarding or leaving, looking aside, weapon choice.
+    void FirstKeys(const JoyReading& stick);
     // Once-per-press state of the keys that act once per press.
     struct PressLatch {
         bool armed = true;

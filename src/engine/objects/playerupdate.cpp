@@ -265,15 +265,26 @@ void Player::DyingStep() {
     if (pitch >= 513 && pitch <= 895) pitch = 896;
 }
 
-void Player::WalkUpdate() {
-    const JoyReading stick = Stick();
+void Player::FirstKeys(const JoyReading& stick) {
     if (stick.button1) FireHand();
     if (stick.button2) FireThrow();
-    if (enter_.Pressed(KeyHeld[KeyEnter])) BoardShip();
+    // Boarding and leaving act once per press: a held key would otherwise
+    // board and leave on alternate ticks.
+    if (enter_.Pressed(KeyHeld[KeyEnter])) {
+        if (ship)
+            LeaveShip();
+        else
+            BoardShip();
+    }
     if (lookLeft_.Pressed(KeyHeld[KeyD])) LookOffset += 64;
     if (lookRight_.Pressed(KeyHeld[KeyF])) LookOffset -= 64;
     if (Held(KeyR)) LookOffset = 0;
     SelectWeapons();
+}
+
+void Player::WalkUpdate() {
+    const JoyReading stick = Stick();
+    FirstKeys(stick);
     if (Held(KeyCtrl)) FireHand();
 
     int32_t dPitch = KeyStep(KeyUp, 8, 12) - KeyStep(KeyDown, 8, 12);
@@ -352,13 +363,7 @@ void Player::WalkUpdate() {
 
 void Player::ShipUpdate() {
     const JoyReading stick = Stick();
-    if (stick.button1) FireHand();
-    if (stick.button2) FireThrow();
-    if (enter_.Pressed(KeyHeld[KeyEnter])) LeaveShip();
-    if (lookLeft_.Pressed(KeyHeld[KeyD])) LookOffset += 64;
-    if (lookRight_.Pressed(KeyHeld[KeyF])) LookOffset -= 64;
-    if (Held(KeyR)) LookOffset = 0;
-    SelectWeapons();
+    FirstKeys(stick);
     if (Held(KeyCtrl)) Fire(ShipGunKind);
 
     int32_t dPitch = KeyStep(KeyUp, 8, 16) - KeyStep(KeyDown, 8, 16);

@@ -27,6 +27,46 @@ void PortalRoutine(const Texture& t, DrawObj& d, int32_t value, int32_t rowFrom,
     t.Draw(DrawingSurfacePart ? 4 + detail : detail, d, value, rowFrom, rowTo);
 }
 
+// Whether two records' unclipped ends meet in one point.
+bool SharesEnd(const DrawObj& a, const DrawObj& b) {
+    const auto same = [](int32_t ax, int32_t az, int32_t bx, int32_t bz) { return ax == bx && az == bz; };
+    return same(a.X1, a.Z1, b.X1, b.Z1) || same(a.X1, a.Z1, b.X2, b.Z2) || same(a.X2, a.Z2, b.X1, b.Z1) ||
+           same(a.X2, a.Z2, b.X2, b.Z2);
+}
+
+// Walls that meet at an end are equally deep there, and their depths in the
+// column next to it (each rounded from its own line) differ by less than
+// their rounding: the order taken from them may put a farther wall first,
+// whose band then hides the nearer wall's steps in that column. Here the
+// column's ray is met with both lines exactly instead: the ray t (rx, rz)
+// meets the line through E along u at t = cross(E, u) / cross(r, u). A ray
+// through the shared end itself meets both there; the order is then the one
+// just beside it, on the side the records extend to (both start or both end
+// in this column). -1 when a is met first, 1 when b is, 0 when it cannot
+// tell (the ray runs along a line, or the lines are one).
+int OrderAtSharedEnd(const DrawObj& a, const DrawObj& b, int32_t x) {
+    auto order = [&](__int128 rx, __int128 rz) {
+        auto meet = [&](const DrawObj& d, __int128& num, __int128& den) {
+            const __int128 ux = int64_t(d.X2) - d.X1, uz = int64_t(d.Z2) - d.Z1;
+            num = __int128(d.X1) * uz - __int128(d.Z1) * ux;
+            den = rx * uz - rz * ux;
+        };
+        __int128 na, da, nb, db;
+        meet(a, na, da);
+        meet(b, nb, db);
+        if (da == 0 || db == 0) return 0;
+        // na / da < nb / db, both sides multiplied by da db.
+        __int128 lhs = na * db, rhs = nb * da;
+        if ((da < 0) != (db < 0)) std::swap(lhs, rhs);
+        return lhs < rhs ? -1 : lhs > rhs ? 1 : 0;
+    };
+    if (const int o = order(x - 160, 256)) return o;
+    // A sixteenth of a column to the side the records extend to.
+    const int32_t towards = a.lastColumn > x || b.lastColumn > x ? 1 : (a.firstColumn < x || b.firstColumn < x ? -1 : 0);
+    if (towards == 0) return 0;
+    return order(__int128(x - 160) * 16 + towards, 256 * 16);
+}
+
 }  // namespace
 
 void InstallPortalRoutines() {
@@ -179,9 +219,20 @@ int DrawTable::InsertSprite(DrawObj* d) {
     return 1;
 }
 
-void DrawTable::Link(DrawObj* d) {
+namespace {
+// Whether a is nearer than b in column x.
+bool Nearer(const DrawObj& a, const DrawObj& b, int32_t x) {
+    constexpr uint32_t Wall = DrawFlag::WallPiece;
+    if ((a.flags & Wall) && (b.flags & Wall) && SharesEnd(a, b)) {
+        if (const int order = OrderAtSharedEnd(a, b, x)) return order < 0;
+    }
+    return a.depth < b.depth;
+}
+}  // namespace
+
+void DrawTable::Link(DrawObj* d, int32_t x) {
     DrawObj* o = head_.farther;
-    while (o->depth < d->depth) o = o->farther;  // the tail is never nearer
+    while (Nearer(*o, *d, x)) o = o->farther;  // the tail is never nearer
     d->farther = o;
     d->nearer = o->nearer;
     o->nearer->farther = d;
@@ -208,7 +259,7 @@ void DrawTable::StepColumn(int32_t x) {
         for (int i = 0; i < 4; ++i) o->rows[i] = Saturate32(int64_t(o->rows[i]) + o->rowSteps[i]);
         ++o->column;
         if (o->Z1 != o->Z2) o->depth = DepthAtColumn(*o, x);
-        if (prev && o->depth < prev->depth) {
+        if (prev && Nearer(*o, *prev, x)) {
             DrawObj* a = prev->nearer;
             a->farther = o;
             o->nearer = a;
@@ -238,7 +289,7 @@ void DrawTable::StepColumn(int32_t x) {
         }
         if (o->Z1 != o->Z2) o->depth = DepthAtColumn(*o, x);
         o->depth8 = o->depth >> 8;
-        Link(o);
+        Link(o, x);
     }
 }
 

@@ -76,7 +76,8 @@ private:
     int Insert(DrawObj* d, int32_t nearestDepth, uint32_t portalCode);
     void Reset(int32_t first, int32_t last);
     void Push(int32_t column, uint32_t kind, DrawObj* d);
-    void Link(DrawObj* d);
+    // Into the active list at column x before the first record not nearer.
+    void Link(DrawObj* d, int32_t x);
     void Unlink(DrawObj* d);
     void DrawFrom(DrawObj* stop);
     // Walks the active records of the current column from the nearest,

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/paths.h"
+#include "platform/replacefile.h"
 
 namespace DiskIo {
 
@@ -51,33 +51,7 @@ std::string ReadFile(const std::string& path, std::vector<uint8_t>& bytes, mode_
 }
 
 std::string WriteFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
-    std::string dir = ".", base = path;
-    if (std::size_t slash = path.rfind('/'); slash != std::string::npos) {
-        dir = slash == 0 ? "/" : path.substr(0, slash);
-        base = path.substr(slash + 1);
-    }
-    std::string tmpl = Paths::Join(dir, "." + base + ".XXXXXX");
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return std::strerror(errno);
-    std::string why;
-    if (::fchmod(fd, mode) != 0) why = std::strerror(errno);
-    std::size_t done = 0;
-    while (why.empty() && done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            why = n < 0 ? std::strerror(errno) : "nothing written";
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
-    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-    if (why.empty() && ::rename(name.data(), path.c_str()) != 0) why = std::strerror(errno);
-    if (!why.empty()) ::unlink(name.data());
-    return why;
+    return ReplaceFileContents(path, bytes.data(), bytes.size(), mode);
 }
 
 std::string WriteFile(const std::string& path, const std::string& text, mode_t mode) {

@@ -74,6 +74,40 @@ TEST_F(BSPTest, LocateAnswersTheRoomOnThePointsSide) {
     EXPECT_EQ(tree.Locate(0, 0), nullptr);
 }
 
+// The compiler cuts at whole units, so a piece of a steep wall can come out
+// vertical; by the vertical rule its front is at smaller x. For a wall that
+// descends toward +x that is the wall's back: the piece keeps the wall's
+// rooms where they are.
+TEST_F(BSPTest, VerticalPieceOfASteepWallLocatesTheWallsRooms) {
+    struct Case {
+        const char* name;
+        int32_t wx1, wz1, wx2, wz2;  // the wall
+        bool swapped;
+    };
+    const Case cases[] = {
+        {"descending", 1310, 2048, 1311, 1755, true},
+        {"rising", 1310, 1755, 1311, 2048, false},
+        {"vertical wall", 1310, 1755, 1310, 2048, false},
+    };
+    TestWall* w = AddWall();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.Clear();
+        w->SetPoints(c.wx1, c.wz1, c.wx2, c.wz2);
+        Room above, below;
+        w->frontRoom = &above;  // the wall's front: above its line, or at smaller x
+        w->backRoom = &below;
+        BSPNode* piece = Node(tree, 1310, 2043, 1310, 2048, w);
+        tree.root = piece;
+        EXPECT_EQ(piece->SidesSwapped(), c.swapped);
+        // West of the piece is below a descending line, above a rising one
+        // and in front of a vertical one.
+        const bool westAbove = !c.swapped;
+        EXPECT_EQ(tree.Locate(1300, 2045), westAbove ? &above : &below);
+        EXPECT_EQ(tree.Locate(1320, 2045), westAbove ? &below : &above);
+    }
+}
+
 TEST_F(BSPTest, RecordRoundTripKeepsNodesIndicesAndBoxes) {
     BuildCross();
     tree[2]->wall = nullptr;

@@ -1,0 +1,139 @@
+// A camera swept over generated maps whose walls share their ends three to
+// six at a time (jittered lattices of polygonal rooms, pillars and steps):
+// every pose sees a closed world, so every pixel of the view window must be
+// drawn. A column left undrawn at a shared end shows in the sentinel-filled
+// frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editcore/bspbuild.h"
+#include "editcore/mapgen.h"
+#include "engine/game/gamestate.h"
+#include "engine/map/current.h"
+#include "engine/map/gamemap.h"
+#include "engine/render/framerenderer.h"
+#include "engine/render/rendervars.h"
+#include "engine/render/fixture.h"
+
+namespace {
+
+class CameraSweep : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        InstallRenderer();
+        ResetGameState();
+    }
+    void TearDown() override {
+        map.reset();
+        ResetGameState();
+        RenderTest::TearDown();
+    }
+
+    // Sub-map 0 of a fresh map: lattice `seed`, compiled, every wall part
+    // and every floor and ceiling with a picture.
+    void Build(uint32_t seed) {
+        map.reset();
+        map = std::make_unique<GameMap>();
+        map->MakeCurrent(0);
+        cells = mapgen::Jittered(8, 256, seed);
+        BuildBSPTree(*CurrentBSPTree, *CurrentWalls);
+        for (Wall* wall : *CurrentWalls) {
+            auto* w = static_cast<StdWall*>(wall);
+            Poly* pic = &wallPics[CurrentWalls->Find(wall) % 4];
+            w->lower = w->upper = pic;
+            w->middle = (!w->front || !w->back) ? pic : nullptr;
+            if (w->middle)
+                w->flags |= Wall::DrawMiddle;
+            else
+                w->flags &= ~uint32_t(Wall::DrawMiddle);
+        }
+        for (Room* r : *CurrentRooms) {
+            r->floorTexture = &floorPic;
+            r->ceilingTexture = &ceilingPic;
+        }
+    }
+
+    std::unique_ptr<GameMap> map;
+    std::vector<mapgen::Cell> cells;
+    Poly floorPic{50}, ceilingPic{60};
+    Poly wallPics[4] = {Poly(10), Poly(20), Poly(30), Poly(40)};
+};
+
+// A camera pose: position and eye height in 16.16, view angle, pitch.
+struct Pose {
+    int32_t x, z, y, angle, pitch;
+};
+
+// Whether (x, z) lies inside the cell at least `margin` units from each of
+// its edges, so that no wall comes nearer than the near plane.
+bool InsideBy(const mapgen::Cell& c, double x, double z, double margin) {
+    const size_t n = c.corners.size();
+    double cx = 0, cz = 0;
+    for (auto [px, pz] : c.corners) cx += px, cz += pz;
+    cx /= double(n), cz /= double(n);
+    for (size_t i = 0; i < n; ++i) {
+        auto [ax, az] = c.corners[i];
+        auto [bx, bz] = c.corners[(i + 1) % n];
+        const double ex = bx - ax, ez = bz - az, len = std::sqrt(ex * ex + ez * ez);
+        const double side = (ex * (z - az) - ez * (x - ax)) / len;
+        const double centre = (ex * (cz - az) - ez * (cx - ax)) / len;
+        if (side * centre <= 0 || std::abs(side) < margin) return false;
+    }
+    return true;
+}
+
+TEST_F(CameraSweep, EveryColumnIsDrawnWhereWallsShareTheirEnds) {
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % range;
+    };
+    constexpr uint32_t Maps = 8, PosesPerMap = 600;
+    uint32_t frames = 0, gapFrames = 0;
+    std::string firstGaps;
+    for (uint32_t seed = 1; seed <= Maps; ++seed) {
+        Build(seed);
+        for (uint32_t i = 0; i < PosesPerMap;) {
+            const mapgen::Cell& c = cells[next(uint32_t(cells.size()))];
+            // A random point of the cell's box; kept when well inside.
+            int32_t lx = INT32_MAX, hx = INT32_MIN, lz = INT32_MAX, hz = INT32_MIN;
+            for (auto [px, pz] : c.corners) lx = std::min(lx, px), hx = std::max(hx, px), lz = std::min(lz, pz), hz = std::max(hz, pz);
+            const int32_t x = lx * 16 + int32_t(next(uint32_t(hx - lx) * 16 + 1));
+            const int32_t z = lz * 16 + int32_t(next(uint32_t(hz - lz) * 16 + 1));
+            if (!InsideBy(c, x / 16.0, z / 16.0, 24)) continue;
+            ++i;
+            // Between floor and ceiling, looking anywhere, a little up or down.
+            const int32_t lo = c.room->floorHeight + 8, hi = c.room->ceilingHeight - 8;
+            const Pose p{x << 12, z << 12, (lo << 16) + int32_t(next(uint32_t(hi - lo) << 16)), int32_t(next(1024)),
+                         int32_t(next(61)) - 30};
+            SetCamera(TheCamera, p.x, p.z, p.y, p.angle, p.pitch);
+            std::memset(FrameBuffer, Sentinel, sizeof FrameBuffer);
+            TheFrameRenderer.Draw();
+            ++frames;
+            std::vector<int32_t> columns;
+            for (int32_t col = ViewWindow.left; col <= ViewWindow.right; ++col)
+                for (int32_t r = ViewWindow.bottom; r <= ViewWindow.top; ++r)
+                    if (At(col, r) == Sentinel) {
+                        columns.push_back(col);
+                        break;
+                    }
+            if (columns.empty()) continue;
+            ++gapFrames;
+            if (gapFrames <= 5) {
+                firstGaps += "\n  map " + std::to_string(seed) + " eye " + std::to_string(p.x) + "," +
+                             std::to_string(p.z) + "," + std::to_string(p.y) + " angle " + std::to_string(p.angle) +
+                             " pitch " + std::to_string(p.pitch) + ": column";
+                for (int32_t col : columns) firstGaps += " " + std::to_string(col);
+            }
+        }
+    }
+    EXPECT_EQ(gapFrames, 0u) << "frames with undrawn pixels of " << frames << ":" << firstGaps;
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The built editor under a virtual X display, driven as a user would: open
+// a demo map through the File menu, play it in the game window for 200
+// ticks with the arrow key held, switch to full screen and grab the screen.
+// Skips only when there is no X server to start.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "datakit/datakit.h"
+#include "engine/classes.h"
+#include "support/tempdir.h"
+#include "support/xdisplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+TEST(EditorUnderX, PlaysADemoMapInTheGameWindowAndFullScreen) {
+    for (const char* tool : {"Xvfb", "xdotool", "import"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    Display x;
+    if (!x.Up()) GTEST_SKIP() << "Xvfb does not start here";
+
+    TempDir dir;
+    RegisterAllClasses();
+    datakit::WriteDataSet(datakit::Output(dir.str()));
+    std::vector<std::string> env = x.Env();
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    Child editor({WR_WROVIK_FILE}, env, dir.str());
+    ASSERT_TRUE(editor.Started());
+
+    ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", "WENDROVIK"}), 0);
+    std::this_thread::sleep_for(500ms);
+    x.Run({"xdotool", "search", "--name", "WENDROVIK", "windowfocus", "--sync"});
+    std::this_thread::sleep_for(300ms);
+    // File, Open, the demo map.
+    x.Keys({"alt+f", "o"});
+    std::this_thread::sleep_for(500ms);
+    x.Run({"xdotool", "type", "--delay", "20", (dir.path() / "maps" / "demo1.map").string()});
+    x.Keys({"Return"});
+    ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", "demo1.map"}), 0);
+    // View, Game Window; SPACE on the start screen.
+    x.Keys({"alt+v", "g"});
+    std::this_thread::sleep_for(800ms);
+    x.Keys({"space"});
+    // 200 ticks of 20 ms with the arrow key held.
+    x.Run({"xdotool", "keydown", "Up"});
+    std::this_thread::sleep_for(4000ms);
+    x.Run({"xdotool", "keyup", "Up"});
+    // W switches to full screen. It is polled twice a second and a tap
+    // between two polls still counts; held longer it would toggle again.
+    x.Run({"xdotool", "key", "w"});
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(editor.Running());
+
+    const std::string shot = (fs::current_path() / "wrovik-xvfb-game.png").string();
+    ASSERT_EQ(x.Run({"import", "-window", "root", shot}), 0);
+    QImage image(QString::fromStdString(shot));
+    ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(image.size(), QSize(1280, 1024));
+    image = image.convertToFormat(QImage::Format_RGB32);
+
+    // A 3-D view over the whole screen: many colours, none of them covering
+    // much of it, and every band of rows textured (nothing left undrawn).
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x0 = 0; x0 < image.width(); ++x0) ++counts[image.pixel(x0, y)];
+    EXPECT_GE(counts.size(), 24u);
+    int most = 0;
+    for (const auto& [c, n] : counts) most = std::max(most, n);
+    EXPECT_LT(most, image.width() * image.height() * 2 / 5);
+    for (int band = 0; band < image.height(); band += 64) {
+        SCOPED_TRACE(band);
+        std::set<QRgb> colours;
+        for (int y = band; y < std::min(band + 64, image.height()); y += 4)
+            for (int x0 = 0; x0 < image.width(); x0 += 4) colours.insert(image.pixel(x0, y));
+        EXPECT_GE(colours.size(), 4u);
+    }
+    editor.Stop();
+}
+
+}  // namespace
