@@ -29,7 +29,6 @@ int32_t PortalTablesUsed = 0;
 PortalRunFn PortalRunSink = nullptr;
 bool DrawingSurfacePart = false;
 
-FrameSteps TheFrameSteps;
 FrameRenderer TheFrameRenderer;
 
 namespace {
