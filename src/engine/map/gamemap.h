@@ -52,8 +52,7 @@ public:
     void SetCurrentIndex(int32_t n);
     // Sub-map n (the current index when n is out of range) becomes the
     // selected one and publishes its lists. The current index stays: code
-    // that visits another sub-map returns with SelectSubMap (-1), or better
-    // with a SelectionGuard.
+    // that visits another sub-map holds a SelectionGuard for the visit.
     void SelectSubMap(int32_t n);
     // With the same range rule, publishes only sub-map n's block map.
     void SelectBlockMap(int32_t n);
