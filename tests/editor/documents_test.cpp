@@ -8,6 +8,8 @@
 #include "editorworld.h"
 #include "engine/map/gamemap.h"
 #include "editor/app/gamedata.h"
+#include "editor/frame/logownd.h"
+#include "engine/game/gamestate.h"
 #include "support/files.h"
 
 namespace {
@@ -33,7 +35,7 @@ TEST_F(Documents, EveryCommandIsRoutedToItsOwnerAndEnabledOnlyWhenItCanRun) {
     CommandTarget* owners[] = {nullptr, app.get(), &Frame(), &Client()};
     // The client's commands whose windows come with their own work: until
     // they are plugged in nobody handles them and they stay disabled.
-    const std::set<int> waiting = {Cmd::MapWindow, Cmd::ConvertBitmap, Cmd::SoundConfig, Cmd::SoundSettings};
+    const std::set<int> waiting = {Cmd::MapWindow, Cmd::ConvertBitmap};
     for (const CommandInfo& c : CommandTable()) {
         SCOPED_TRACE(c.id);
         const int o = waiting.count(c.id) && !Client().HandlesCommand(c.id) ? 0 : int(c.owner);
@@ -260,6 +262,70 @@ TEST(MidiTarget, ReplacesTheFileNamesExtensionOnly) {
         SCOPED_TRACE(c.source);
         EXPECT_EQ(EditClient::MidiTarget(c.source), c.target);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Documents, RunGamePlaysTheListAndGoesOnWhenALevelEnds) {
+    Start();
+    files.push_back(MapPath("demo.gam"));
+    ASSERT_TRUE(app->Router().Run(Cmd::RunGame));
+    EXPECT_EQ(requests.back().filter, EditClient::GameFilter);
+    EXPECT_EQ(Client().MapPath(), MapPath("demo1.map"));
+    ASSERT_NE(Client().GetGameWindow(), nullptr);
+    EXPECT_EQ(GameMode, 1);
+
+    // The player died: the same map again.
+    Client().EvNextMap(1);
+    EXPECT_EQ(Client().MapPath(), MapPath("demo1.map"));
+    ASSERT_NE(Client().GetGameWindow(), nullptr);
+    // Mission done: the next map of the list, then the end of the list.
+    Client().EvNextMap(2);
+    EXPECT_EQ(Client().MapPath(), MapPath("demo2.map"));
+    ASSERT_NE(Client().GetGameWindow(), nullptr);
+    Client().EvNextMap(2);
+    EXPECT_EQ(Client().GetGameWindow(), nullptr);
+    EXPECT_EQ(Client().MapPath(), MapPath("demo2.map"));
+}
+
+TEST_F(Documents, RunGameOffersToSaveAChangedMapFirst) {
+    Start();
+    Client().OpenMapFile(MapPath("demo1.map"));
+    TheGameMap().SubMapAt(0).SetModified(true);
+    prompts.Clear();
+    prompts.Answer(PromptAnswer::Cancel);
+    files.push_back(MapPath("demo.gam"));
+    app->Router().Run(Cmd::RunGame);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked()[0].text, EditClient::ChangedText);
+    EXPECT_TRUE(TheGameMap().IsModified());
+    EXPECT_EQ(Client().GetGameWindow(), nullptr);
+}
+
+TEST_F(Documents, AnUnreadableLogoIsReportedAndStartUpGoesOn) {
+    std::filesystem::remove(dir.path() / "WRovik.bmp");
+    Start();
+    int logo = 0;
+    for (const PromptRequest& a : prompts.Asked()) logo += a.text == "Can't read the logo picture WRovik.bmp";
+    EXPECT_EQ(logo, 1);
+    EXPECT_EQ(Caption(), "WENDROVIK - [UNTITLED]");
+    ASSERT_NE(Client().CurrentLogo(), nullptr);
+    EXPECT_FALSE(Client().CurrentLogo()->HasLogo());
+}
+
+TEST_F(Documents, ExitRunsEveryStepWhenTheIniIsGone) {
+    Start();
+    app.reset();  // a clean exit first: nothing to report
+    InitGameData();
+    std::filesystem::remove(dir.path() / "WRovik.ini");
+    std::filesystem::remove(dir.path() / "sound" / "sound.cfg");
+    const std::vector<std::string> errors = FreeGameData();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Can't open WRovik.ini");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "sound" / "sound.cfg"));
+    EXPECT_FALSE(HaveGameMap());
 }
 
 }  // namespace

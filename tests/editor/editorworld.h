@@ -36,15 +36,16 @@ protected:
         SetFileChooser({});
         Help::SetObserver({});
         app.reset();
+        SetPrompter(nullptr);
         std::filesystem::current_path(oldDir_);
     }
 
     // Builds the application and its window; prompts and file dialogs are
     // answered by the scripts below from then on.
     void Start() {
+        SetPrompter(&prompts);
         app = std::make_unique<EditApp>();
         app->InitMainWindow(false);
-        SetPrompter(&prompts);
         SetFileChooser([this](QWidget*, const FileRequest& r) -> std::optional<std::string> {
             requests.push_back(r);
             if (files.empty()) return std::nullopt;

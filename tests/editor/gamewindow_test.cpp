@@ -1,10 +1,18 @@
 // The game window on a demo map, offscreen: playing, pausing, closing,
 // sizes, picking points and the level's end message; the Map Info dialog.
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
 #include <set>
 
 #include "editor/app/gamedata.h"
 #include "editor/dialogs/mapinfodlg.h"
+#include "editor/dialogs/sounddlgs.h"
+#include "engine/audio/gameaudio.h"
+#include "engine/audio/musicplayer.h"
+#include "engine/audio/soundconfig.h"
 #include "editor/game/gamewindow.h"
 #include "editor/game/session_seam.h"
 #include "editorworld.h"
@@ -204,6 +212,66 @@ TEST(MapInfo, ChosenSongsAreKeptRelativeToTheProgramsDirectory) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(MapInfoDlg::RelativeTo(c.dir, c.path), c.shown);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using SoundDialogs = EditorWorld;
+
+// Runs a dialog and does what the user does once it shows.
+template <typename Dialog, typename Act>
+int RunDialog(QWidget* parent, Act act) {
+    Dialog dlg(parent);
+    QMetaObject::invokeMethod(&dlg, [&] { act(dlg); }, Qt::QueuedConnection);
+    return dlg.Execute();
+}
+
+TEST_F(SoundDialogs, SoundSettingsChangeTheVolumesLiveAndCancelPutsThemBack) {
+    Start();
+    SetWaveVolume(0x4000);
+    SetMusicVolume(0x5000);
+    RunDialog<SoundSettingsDlg>(&Client(), [](SoundSettingsDlg& d) {
+        EXPECT_EQ(Control<QScrollBar>(d, 11)->value(), 0x4000);
+        EXPECT_EQ(Control<QScrollBar>(d, 13)->value(), 0x5000);
+        Control<QScrollBar>(d, 11)->setValue(0x1000);
+        Control<QScrollBar>(d, 13)->setValue(0x2000);
+        EXPECT_EQ(EqualizeWaveVolume(), 0x1000);
+        EXPECT_EQ(GetMusicVolume(), 0x2000);
+        d.reject();
+    });
+    EXPECT_EQ(EqualizeWaveVolume(), 0x4000);
+    EXPECT_EQ(GetMusicVolume(), 0x5000);
+    RunDialog<SoundSettingsDlg>(&Client(), [](SoundSettingsDlg& d) {
+        Control<QScrollBar>(d, 13)->setValue(0x3000);
+        d.accept();
+    });
+    EXPECT_EQ(GetMusicVolume(), 0x3000);
+}
+
+TEST_F(SoundDialogs, SetSoundsChoosesEachEventsFileAndItsSwitch) {
+    Start();
+    ASSERT_NE(TheSoundConfig, nullptr);
+    RunDialog<SoundDialog>(&Client(), [](SoundDialog& d) {
+        auto* events = Control<QListWidget>(d, 101);
+        auto* files = Control<QListWidget>(d, 102);
+        ASSERT_EQ(events->count(), 18);
+        EXPECT_EQ(events->item(17)->text(), "Close Door");
+        ASSERT_GT(files->count(), 2);
+        // Slot 0's file is selected.
+        EXPECT_TRUE(files->currentItem()->text().startsWith(QString(DefaultSoundFiles[0]), Qt::CaseInsensitive));
+        events->setCurrentRow(3);
+        QListWidgetItem* other = files->findItems("explo.wav", Qt::MatchFixedString).value(0);
+        ASSERT_NE(other, nullptr);
+        files->setCurrentItem(other);
+        EXPECT_EQ(QString::fromStdString(TheSoundConfig->Slot(3).Name()).toLower(), "explo.wav");
+        Control<QCheckBox>(d, 103)->click();
+        EXPECT_EQ(TheSoundConfig->Slot(3).Enabled(), Control<QCheckBox>(d, 103)->isChecked());
+        Control<QPushButton>(d, 104)->click();  // Default
+        EXPECT_EQ(QString::fromStdString(TheSoundConfig->Slot(3).Name()).toLower(), DefaultSoundFiles[3]);
+        d.accept();
+    });
 }
 
 }  // namespace

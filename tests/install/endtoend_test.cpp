@@ -3,9 +3,7 @@
 // installed tree against the data set and the settings file, validate the
 // menu entries and start the installed program from its entry.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +22,7 @@
 #include "support/fakeinstallui.h"
 #include "support/files.h"
 #include "support/tempdir.h"
+#include "support/xdisplay.h"
 
 namespace fs = std::filesystem;
 
@@ -159,29 +158,32 @@ TEST_F(EndToEnd, InstallsTheDisksAndStartsTheProgram) {
 #else
     const std::string program = path + "/WRovik";
     ASSERT_TRUE(Executable(program));
-    // Started offscreen from the entry's directory, the program must come up
-    // and keep running; it is then ended.
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (::chdir(path.c_str()) != 0) _exit(126);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+    {
+        // Offscreen from the entry's directory it comes up and keeps running.
+        Child wrovik({program}, {"QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy"}, path);
+        ASSERT_TRUE(wrovik.Started());
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        EXPECT_TRUE(wrovik.Running()) << "the installed WRovik ended at once";
     }
-    int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 30 && ended == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ended = ::waitpid(pid, &status, WNOHANG);
+    if (!OnPath("Xvfb") || !OnPath("xdotool"))
+        GTEST_SKIP() << "Xvfb and xdotool are not installed: the installed WRovik ran offscreen, but its main "
+                        "window was not looked for";
+    Display x;
+    if (!x.Up()) GTEST_SKIP() << "Xvfb does not start here: the installed WRovik ran offscreen only";
+    // On a display its main window (the MDI frame with its first caption)
+    // appears; a start-up failure would show only a message box.
+    std::vector<std::string> env = x.Env();
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    Child wrovik({program}, env, path);
+    ASSERT_TRUE(wrovik.Started());
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown && wrovik.Running(); ++i) {
+        shown = x.Run({"xdotool", "search", "--name", "^WENDROVIK - \\[UNTITLED\\]$"}) == 0;
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    if (ended == 0) {
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, &status, 0);
-    } else {
-        ADD_FAILURE() << "the installed WRovik ended at once with status " << status;
-    }
+    EXPECT_TRUE(shown) << "no main window of the installed WRovik appeared";
+    wrovik.Stop();
 #endif
 }
 

@@ -36,7 +36,7 @@ EditApp::EditApp() {
 EditApp::~EditApp() {
     qApp->removeEventFilter(this);
     Help::Quit();
-    SetPrompter(nullptr);
+    if (prompter_ && CurrentPrompter() == prompter_.get()) SetPrompter(nullptr);
     client_ = nullptr;  // goes with the frame
     frame_.reset();
     for (const std::string& e : FreeGameData())
@@ -47,8 +47,11 @@ void EditApp::InitMainWindow(bool show) {
     client_ = new EditClient;
     frame_ = std::make_unique<DecMDIFrame>(Name, client_, router_);
     client_->SetCaptionSink([this](const QString& t) { frame_->setWindowTitle(t); });
-    prompter_ = std::make_unique<QtPrompter>(client_);
-    SetPrompter(prompter_.get());
+    // Message boxes of the toolkit, unless the program was given other ones.
+    if (!CurrentPrompter()) {
+        prompter_ = std::make_unique<QtPrompter>(client_);
+        SetPrompter(prompter_.get());
+    }
     frame_->resize(1024, 768);
     if (show) frame_->showMaximized();
     client_->SetupWindow();

@@ -5,13 +5,17 @@
 #include "engine/game/gameini.h"
 #include "engine/audio/gameaudio.h"
 #include "engine/game/input.h"
+#include "engine/game/joystick.h"
 #include "engine/classes.h"
 #include "engine/map/gamefile.h"
 #include "engine/map/gamemap.h"
+#include "engine/objects/player.h"
 #include "engine/pictures/txload.h"
 #include "foundation/frame.h"
 #include "foundation/palette.h"
+#include "platform/joystick.h"
 #include "platform/qt/qtframesink.h"
+#include "platform/sdl/sdljoystick.h"
 #include "platform/sdl/sdlwave.h"
 
 std::array<PaletteEntry, 256> PaletteEntries;
@@ -23,6 +27,7 @@ std::unique_ptr<QtFrameSink> g_frameDib;
 std::unique_ptr<GameMap> g_map;
 std::unique_ptr<GameFile> g_gameFile;
 std::unique_ptr<SdlWave> g_wave;
+std::unique_ptr<SdlJoystick> g_joystick;
 const uint8_t NoColours[768] = {};
 }  // namespace
 
@@ -54,8 +59,11 @@ void BuildDisplayPalettes() {
 void InitGameData() {
     RegisterAllClasses();
     // The joystick exists before the settings are read, so that it takes
-    // its section of the ini.
+    // its section of the ini; it is detected through SDL.
+    g_joystick = std::make_unique<SdlJoystick>();
+    JoystickDevice::Install(g_joystick.get());
     InitGameInput();
+    InstallPlayerInputHooks();
     ReadGameIni("WRovik.ini");
     // The sound effects play through SDL; the configuration is read with them.
     g_wave = std::make_unique<SdlWave>();
@@ -93,5 +101,10 @@ std::vector<std::string> FreeGameData() {
     });
     RunStep(errors, [] { g_gameFile.reset(); });
     RunStep(errors, [] { g_map.reset(); });
+    RunStep(errors, [] {
+        GameJoystick.reset();
+        JoystickDevice::Install(nullptr);
+        g_joystick.reset();
+    });
     return errors;
 }

@@ -12,6 +12,7 @@
 #include "editor/dialogs/aboutdlg.h"
 #include "editor/dialogs/dialogkit.h"
 #include "editor/dialogs/mapinfodlg.h"
+#include "editor/dialogs/sounddlgs.h"
 #include "editor/frame/logownd.h"
 #include "editor/game/gamewindow.h"
 #include "editor/game/viewpalette.h"
@@ -245,13 +246,28 @@ void EditClient::RunGame() {
     CloseGameWindow();
     GameFile& list = TheGameFile();
     list.Load(*chosen);
+    gameDir_ = fs::absolute(fs::path(*chosen)).parent_path().string();
     if (!list.Current()) return;
-    const std::optional<std::string> path = list.CurrentPath();
+    const std::optional<std::string> path = CurrentListMap();
     if (!path) throw panic("!in", "EDITCLNT", 174);
     OpenMapFile(*path);
     GameMode = 1;
     LivePlayer().CopyStart(TheGameMap().StartPlayer(), true);
     OpenGameWindow();
+}
+
+std::optional<std::string> EditClient::CurrentListMap() const {
+    const GameFile& list = TheGameFile();
+    const std::string* entry = list.Current();
+    if (!entry) return std::nullopt;
+    // A name of the list is looked for beside the list first, then in the
+    // maps folder; it never leaves either.
+    const std::string prefix = "maps\\";
+    const std::string name = entry->rfind(prefix, 0) == 0 ? entry->substr(prefix.size()) : *entry;
+    std::optional<std::string> path = gameDir_.empty() ? std::nullopt : Paths::ResolveUnder(gameDir_, name);
+    if (!path) path = list.CurrentPath();
+    if (path) path = fs::absolute(*path).lexically_normal().string();
+    return path;
 }
 
 void EditClient::OnPosted(const PostedMessage& m) {
@@ -277,7 +293,7 @@ void EditClient::EvNextMap(int result) {
             CloseGameWindow();
             break;
         }
-        const std::optional<std::string> path = TheGameFile().CurrentPath();
+        const std::optional<std::string> path = CurrentListMap();
         if (!path) {
             CloseGameWindow();
             throw panic("!in", "EDITCLNT", 174);
@@ -352,6 +368,8 @@ bool EditClient::HandlesCommand(int id) const {
     case Cmd::RunGame:
     case Cmd::ConvertMidi:
     case Cmd::MapInfo:
+    case Cmd::SoundConfig:
+    case Cmd::SoundSettings:
     case Cmd::Cascade:
     case Cmd::Tile:
     case Cmd::ArrangeIcons:
@@ -400,6 +418,16 @@ void EditClient::RunCommand(int id) {
     case Cmd::ConvertMidi: ConvertMidi(); break;
     case Cmd::MapInfo: {
         MapInfoDlg dlg(this);
+        dlg.Execute();
+        break;
+    }
+    case Cmd::SoundConfig: {
+        SoundDialog dlg(this);
+        dlg.Execute();
+        break;
+    }
+    case Cmd::SoundSettings: {
+        SoundSettingsDlg dlg(this);
         dlg.Execute();
         break;
     }

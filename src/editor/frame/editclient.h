@@ -83,9 +83,12 @@ private:
     void CloseGameWindow();
     void PlayGameWindow(int mode);
     void OnPosted(const PostedMessage& m);
+    // The file of the game list's current name, or none.
+    std::optional<std::string> CurrentListMap() const;
 
     std::string startDir_;
     std::string mapPath_ = Untitled;
+    std::string gameDir_;  // where the running game list is
     QPointer<QMdiSubWindow> gameChild_;
     QPointer<GameWindow> gameWindow_;
     QPointer<LogoWnd> logo_;

@@ -208,12 +208,12 @@ void GameWindow::Present() { PresentFrame(); }
 
 int GameWindow::LevelEnd() const {
     if (GameAbort) return 0;
-    if (SessionSeam::IsDead(LivePlayer())) return 1;
+    if (LivePlayer().IsDead()) return 1;
     if (MissionDone) return 2;
     return -1;
 }
 
-void GameWindow::DyingStep() { SessionSeam::DyingStep(LivePlayer()); }
+void GameWindow::DyingStep() { LivePlayer().DyingStep(); }
 void GameWindow::DrawEndScreen(int result) { SessionSeam::DrawEndScreen(result != 1); }
 
 void GameWindow::ToggleFullScreen() {

@@ -4,7 +4,7 @@
 
 #include "engine/audio/musicplayer.h"
 #include "engine/audio/soundconfig.h"
-#include "engine/render/framerenderer.h"
+#include "engine/game/framesteps.h"
 
 bool SoundRequests::Add(int id) {
     if (count_ >= Max || std::find(ids_, ids_ + count_, id) != ids_ + count_) return false;

@@ -1,19 +1,16 @@
 #include "engine/game/gameini.h"
 
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
-#include "engine/audio/soundconfig.h"
+#include "engine/game/display.h"
 #include "engine/game/joystick.h"
 #include "engine/pictures/txload.h"
-#include "engine/render/rendervars.h"
 #include "foundation/except.h"
 #include "foundation/font.h"
 #include "foundation/ini.h"
 #include "foundation/stream.h"
 #include "platform/paths.h"
-#include "platform/prompt.h"
 
 std::string FontFileName = "game.fon";
 std::string PaletteFileName = "game.pal";
@@ -98,16 +95,4 @@ void LoadGamePalette(const std::string& name) {
     ibstream in;
     if (!in.Open(Paths::Resolve(name))) throw xmsg("Can't open " + name);
     in >> GamePalette;
-}
-
-bool SaveGameSettingsAtExit(const std::string& iniName) {
-    bool ok = true;
-    try {
-        WriteGameIni(iniName);
-    } catch (const xmsg& e) {
-        ok = false;
-        if (!CurrentPrompter()) std::cerr << e.why() << '\n';
-        ShowPrompt(e.why(), "ERROR", PromptButtons::Ok, PromptIcon::Stop);
-    }
-    return SaveSoundConfig() && ok;
 }

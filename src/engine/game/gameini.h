@@ -50,12 +50,6 @@ void WriteGameIni(const std::string& name);
 // cannot be opened raises xmsg "Can't open " and the name.
 void LoadGamePalette(const std::string& name);
 
-// The settings part of the program's exit: WriteGameIni, then the sound
-// configuration. A failing ini write is reported (a box captioned "ERROR")
-// and does not keep the sound configuration from being saved. False when
-// either failed.
-bool SaveGameSettingsAtExit(const std::string& iniName);
-
 // The textures directory as the program uses it: "" stays "", anything else
 // ends in exactly one backslash ("textures", "textures/" and "textures\\\\"
 // all give "textures\\").

@@ -15,6 +15,10 @@ SdlJoystick::SdlJoystick() {
     // The game has no SDL window, so SDL must not wait for one to have the
     // focus before it reads the stick.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // The joystick brings up SDL's events, which would otherwise turn
+    // SIGINT and SIGTERM into quit events nobody reads: the program must
+    // still end on them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(Subsystems) != 0) {
         error_ = SDL_GetError();
         return;

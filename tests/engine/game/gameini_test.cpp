@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/audio/soundconfig.h"
-#include "engine/audio/wavdata.h"
 #include "engine/classes.h"
 #include "engine/game/joystick.h"
 #include "engine/pictures/image.h"
@@ -187,25 +185,6 @@ TEST_F(GameIniTest, WritingKeepsTheOtherSectionsByteForByte) {
                   "YFILTER=1\r\nTFILTER=1\r\nXDIR=1\r\nYDIR=1\r\nYSCALE=0\r\nLSCALE=0\r\nRSCALE=0\r\nFSCALE=0\r\n"
                   "BSCALE=0\r\nLTHRES=0\r\nRTHRES=0\r\nFTHRES=0\r\nBTHRES=0\r\n" +
                   tail);
-}
-
-TEST_F(GameIniTest, AVanishedIniAtExitStillSavesTheSoundConfiguration) {
-    const std::string oldSound = SoundDirectory;
-    SoundDirectory = "sound";
-    fs::create_directory("sound");
-    TheSoundConfig = new SoundConfig;
-    EXPECT_FALSE(SaveGameSettingsAtExit("WRovik.ini"));
-    ASSERT_EQ(prompter.Asked().size(), 1u);
-    EXPECT_EQ(prompter.Asked()[0].text, "Can't open WRovik.ini");
-    EXPECT_EQ(prompter.Asked()[0].caption, "ERROR");
-    EXPECT_EQ(TheSoundConfig, nullptr);
-    EXPECT_TRUE(fs::is_regular_file("sound/sound.cfg"));
-
-    WriteText("WRovik.ini", "[JOYSTICK]\nMAXPOS=3\n");
-    TheSoundConfig = new SoundConfig;
-    EXPECT_TRUE(SaveGameSettingsAtExit("WRovik.ini"));
-    EXPECT_NE(ReadText("WRovik.ini").find("MAXPOS=8\n"), std::string::npos);
-    SoundDirectory = oldSound;
 }
 
 }  // namespace
