@@ -76,6 +76,8 @@ struct PlayerPanelHooks {
     void (*ShowSpeed)(int32_t v) = nullptr;
     void (*ShowHeading)(int32_t angle) = nullptr;
     void (*ShowFuel)(int32_t v) = nullptr;
+    // A point of the ship panel's radar (kind 0 switches it off).
+    void (*ShowRadarBlip)(int32_t x, int32_t z, int32_t kind) = nullptr;
     // The ship panel (reset) or the robot panel (view size 1) becomes current.
     void (*UseShipPanel)(bool ship) = nullptr;
 };
