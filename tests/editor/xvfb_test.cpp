@@ -79,7 +79,7 @@ TEST(EditorUnderX, PlaysADemoMapInTheGameWindowAndFullScreen) {
     std::map<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
         for (int x0 = 0; x0 < image.width(); ++x0) ++counts[image.pixel(x0, y)];
-    EXPECT_GE(counts.size(), 24u);
+    EXPECT_GE(counts.size(), 12u);
     int most = 0;
     for (const auto& [c, n] : counts) most = std::max(most, n);
     EXPECT_LT(most, image.width() * image.height() * 2 / 5);

@@ -9,6 +9,7 @@
 #include "engine/classes.h"
 #include "engine/map/gamefile.h"
 #include "engine/map/gamemap.h"
+#include "engine/objects/player.h"
 #include "engine/pictures/txload.h"
 #include "foundation/frame.h"
 #include "foundation/palette.h"
@@ -62,6 +63,7 @@ void InitGameData() {
     g_joystick = std::make_unique<SdlJoystick>();
     JoystickDevice::Install(g_joystick.get());
     InitGameInput();
+    InstallPlayerInputHooks();
     ReadGameIni("WRovik.ini");
     // The sound effects play through SDL; the configuration is read with them.
     g_wave = std::make_unique<SdlWave>();

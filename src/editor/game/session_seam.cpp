@@ -63,7 +63,4 @@ void DrawEndScreen(bool done) {
     PresentFrame();
 }
 
-bool IsDead(const Player& p) { return p.health <= 0; }
-void DyingStep(Player&) {}
-
 }  // namespace SessionSeam

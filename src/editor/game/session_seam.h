@@ -1,7 +1,6 @@
 // SEAM: the game session, the game clock and the player's dying steps as the
 // game window needs them, until the session work (StartGame, StopGame,
-// DrawStartScreen, DrawGameOverScreen, DrawGameDoneScreen, Player::IsDead,
-// Player::DyingStep) is in the
+// DrawStartScreen, DrawGameOverScreen, DrawGameDoneScreen) is in the
 // engine. Each function here stands for the one of the same name there and
 // does only what the engine offers today: the map's own start, stop,
 // broadcast and unlink, the text console, the frame counter. Replace the
@@ -10,8 +9,6 @@
 
 #include <cstdint>
 
-class Player;
-
 namespace SessionSeam {
 
 void StartGame();
@@ -19,7 +16,5 @@ void StopGame();
 bool GameRunning();
 void DrawStartScreen();
 void DrawEndScreen(bool done);
-bool IsDead(const Player& p);
-void DyingStep(Player& p);
 
 }  // namespace SessionSeam

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/game/display.h"
 #include "engine/game/joystick.h"
 #include "engine/pictures/txload.h"
-#include "engine/render/rendervars.h"
 #include "foundation/except.h"
 #include "foundation/font.h"
 #include "foundation/ini.h"

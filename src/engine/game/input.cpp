@@ -5,10 +5,10 @@
 
 #include "engine/events/eventqueue.h"
 #include "engine/game/clock.h"
+#include "engine/game/display.h"
 #include "engine/game/framesteps.h"
 #include "engine/game/gamestate.h"
 #include "engine/game/joystick.h"
-#include "engine/render/rendervars.h"
 #include "foundation/console.h"
 #include "foundation/frame.h"
 #include "platform/keystate.h"

@@ -62,6 +62,16 @@ int BSPNode::PointSide(int32_t x, int32_t z) const {
     return z >= lineZ ? 1 : 0;
 }
 
+int BSPNode::ExactSide(int32_t x, int32_t z) const {
+    const int64_t dx = int64_t(x2) - x1, dz = int64_t(z2) - z1;
+    const int64_t cross = dx * (int64_t(z) - z1) - dz * (int64_t(x) - x1);
+    if (cross == 0) return 1;  // on the line: in front
+    // Above the line is to the left of a segment running toward +x; the
+    // front of a vertical one, at smaller x, to the left of one toward +z.
+    const bool leftIsFront = dx > 0 || (dx == 0 && dz > 0);
+    return (cross > 0) == leftIsFront ? 1 : 0;
+}
+
 bool BSPNode::SidesSwapped() const {
     if (x1 != x2 || !wall || wall->x1 == wall->x2) return false;
     return (int64_t(wall->z2) - wall->z1 < 0) != (int64_t(wall->x2) - wall->x1 < 0);

@@ -56,6 +56,12 @@ public:
 
     // 1 front, 0 back (the side rule above).
     int PointSide(int32_t x, int32_t z) const;
+    // The same side taken exactly, without rounding the line's height at x
+    // to whole units: PointSide may put a point within a unit of the line on
+    // the other side. The walk takes the eye's side this way, so that the
+    // order of the walk and the side a wall is drawn from agree with the
+    // geometry the frame is drawn from.
+    int ExactSide(int32_t x, int32_t z) const;
     // Whether the node's front is its wall's back side. Only a piece of a
     // descending wall that the compiler's whole-unit cut left vertical has
     // them swapped: the vertical rule puts its front at smaller x, where the

@@ -5,7 +5,7 @@
 #include "engine/objects/wall.h"
 #include "engine/render/camera.h"
 
-int BSPWalk::ViewerSide(const BSPNode& node) { return node.PointSide(TheCamera.eyeX, TheCamera.eyeZ); }
+int BSPWalk::ViewerSide(const BSPNode& node) { return node.ExactSide(TheCamera.eyeX, TheCamera.eyeZ); }
 
 void BSPWalk::BuildDrawTable(const BSPTree& tree, const BSPView& view) {
     if (!tree.root) {

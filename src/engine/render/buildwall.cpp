@@ -54,21 +54,6 @@ int HeightRow(const Piece& p, int32_t h, int32_t& row, int32_t& step) {
     return where;
 }
 
-// The eye's side of the piece's line (1 front, 0 back) by the tree's rule,
-// taken exactly: the walk's side test rounds the line's height at the eye to
-// whole units, so an eye within a unit of the line can be given the side the
-// piece is not drawn from, and the piece then shows the heights of the room
-// behind it.
-int ExactEyeSide(const BSPNode& n) {
-    const int64_t dx = int64_t(n.x2) - n.x1, dz = int64_t(n.z2) - n.z1;
-    const int64_t cross = dx * (int64_t(TheCamera.eyeZ) - n.z1) - dz * (int64_t(TheCamera.eyeX) - n.x1);
-    if (cross == 0) return 1;  // on the line: in front
-    // Above the line is to the left of a segment running toward +x; the
-    // front of a vertical one, at smaller x, to the left of one toward +z.
-    const bool leftIsFront = dx > 0 || (dx == 0 && dz > 0);
-    return (cross > 0) == leftIsFront ? 1 : 0;
-}
-
 struct Heights {
     int32_t nearFloor, nearCeiling, farFloor, farCeiling;
     bool twoSided;
@@ -205,7 +190,7 @@ void BuildWallTable(GameObj* obj, void* context) {
     auto* w = static_cast<StdWall*>(obj);
     const auto* visit = static_cast<const BSPVisit*>(context);
     if (!w || !visit || !visit->node) return;
-    const bool eyeFront = visit->node->WallSideOf(ExactEyeSide(*visit->node)) == Wall::FrontSide;
+    const bool eyeFront = visit->node->WallSideOf(static_cast<int>(visit->viewerSide)) == Wall::FrontSide;
     const RoomsSeen rooms = SeenRooms(*w, eyeFront);
     Room* nearRoom = rooms.nearRoom;
     Room* farRoom = rooms.farRoom;

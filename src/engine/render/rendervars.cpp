@@ -14,8 +14,6 @@ Camera TheCamera;
 int32_t NearPlane = DefaultNearPlane;
 ViewCone TheViewCone;
 
-int32_t Detail = 0;
-int32_t DepthShift = 23;
 int32_t CurrentColumnOffset = 0;
 FloorRowEntry FloorRowCache[FrameHeight];
 

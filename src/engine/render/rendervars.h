@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/game/display.h"
 #include "engine/render/camera.h"
 #include "foundation/frame.h"
 
@@ -15,11 +16,6 @@ constexpr int32_t Saturate32(Wide v) {
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 
-// Detail level 0..3 (SCREEN DETAIL): wall parts and sprites use draw entry
-// Detail, floors and ceilings entry 4 + Detail.
-extern int32_t Detail;
-// Distance shading: shade level = depth (16.16) >> DepthShift (MAPS DEPTHSHIFT).
-extern int32_t DepthShift;
 // The column being swept, less 160 (published by the column sweep).
 extern int32_t CurrentColumnOffset;
 

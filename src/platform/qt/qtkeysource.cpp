@@ -127,13 +127,16 @@ KeyState::Key QtKeySource::CodeOf(const QKeyEvent& e) const {
 
 bool QtKeySource::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+        // A key that is a menu shortcut comes as a shortcut override and
+        // then, when the shortcut takes it, as no press at all.
+        case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const auto* e = static_cast<const QKeyEvent*>(event);
             if (e->isAutoRepeat()) break;
             // A key is known by its scan code when it has one, else by its Qt key.
             const uint32_t id = e->nativeScanCode() != 0 ? e->nativeScanCode() : (0x80000000u | uint32_t(e->key()));
-            if (event->type() == QEvent::KeyPress) {
+            if (event->type() != QEvent::KeyRelease) {
                 const KeyState::Key code = CodeOf(*e);
                 if (code == 0) break;
                 down_[id] = code;

@@ -1,7 +1,8 @@
 // Feeds the platform key state from a Qt window's key events.
 //
 // Installed as an event filter on the game window: key presses and releases
-// set the keys' set-1 codes (platform/keystate.h), auto-repeated events are
+// set the keys' set-1 codes (platform/keystate.h), a key taken by a menu
+// shortcut counts from its shortcut override, auto-repeated events are
 // ignored, and every key goes up when the window loses the focus, is
 // deactivated or hidden, so no key stays stuck down while another window has
 // the keyboard. The events still reach the window.

@@ -74,6 +74,34 @@ TEST_F(BSPTest, LocateAnswersTheRoomOnThePointsSide) {
     EXPECT_EQ(tree.Locate(0, 0), nullptr);
 }
 
+// PointSide rounds the line's height at x down to whole units; the exact side
+// does not. They differ only within a unit of a sloped line, where the eye
+// must get the side the wall is drawn from.
+TEST_F(BSPTest, ExactSideDiffersFromTheRoundedOneOnlyNextToTheLine) {
+    struct Case {
+        const char* name;
+        int32_t x1, z1, x2, z2, x, z;
+        int rounded, exact;
+    };
+    const Case cases[] = {
+        {"a unit below a rising line", 803, 1012, 1044, 1064, 611, 970, 1, 0},
+        {"on the line", 0, 0, 100, 50, 50, 25, 1, 1},
+        {"far above", 803, 1012, 1044, 1064, 611, 990, 1, 1},
+        {"far below", 803, 1012, 1044, 1064, 611, 960, 0, 0},
+        {"vertical, west", 10, -5, 10, 5, 9, 0, 1, 1},
+        {"vertical drawn downward, east", 10, 5, 10, -5, 11, 0, 0, 0},
+        {"horizontal drawn westward, below", 10, 5, -10, 5, 0, 4, 0, 0},
+        {"descending drawn westward, above", 100, 0, 0, 50, 10, 46, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BSPNode n;
+        n.SetSplitter(c.x1, c.z1, c.x2, c.z2);
+        EXPECT_EQ(n.PointSide(c.x, c.z), c.rounded);
+        EXPECT_EQ(n.ExactSide(c.x, c.z), c.exact);
+    }
+}
+
 // The compiler cuts at whole units, so a piece of a steep wall can come out
 // vertical; by the vertical rule its front is at smaller x. For a wall that
 // descends toward +x that is the wall's back: the piece keeps the wall's

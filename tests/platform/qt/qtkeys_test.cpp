@@ -107,6 +107,17 @@ TEST_F(QtKeysTest, QtKeysGiveSetOneCodesWithoutScanCodes) {
     EXPECT_TRUE(Down().empty());
 }
 
+TEST_F(QtKeysTest, AKeyTakenByAShortcutStillCounts) {
+    QtKeySource source(&window, QtKeySource::Codes::Native);
+    SendNative(QEvent::ShortcutOverride, 68);  // F2
+    EXPECT_EQ(Down(), std::vector<int>{0x3C});
+    SendNative(QEvent::KeyPress, 68);  // not taken: the press follows
+    EXPECT_TRUE(KeyState::Query(0x3C).pressed);
+    EXPECT_FALSE(KeyState::Query(0x3C).pressed);
+    SendNative(QEvent::KeyRelease, 68);
+    EXPECT_TRUE(Down().empty());
+}
+
 TEST_F(QtKeysTest, AutoRepeatIsIgnored) {
     QtKeySource source(&window, QtKeySource::Codes::Native);
     SendNative(QEvent::KeyPress, 24);
