@@ -1,0 +1,218 @@
+#include "engine/game/session.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "engine/audio/gameaudio.h"
+#include "engine/audio/soundfx.h"
+#include "engine/events/eventqueue.h"
+#include "engine/game/clock.h"
+#include "engine/game/controlpanel.h"
+#include "engine/game/gamestate.h"
+#include "engine/game/input.h"
+#include "engine/map/current.h"
+#include "engine/map/gamemap.h"
+#include "engine/objects/elevator.h"
+#include "engine/objects/gameobj.h"
+#include "engine/objects/player.h"
+#include "engine/render/framerenderer.h"
+#include "foundation/console.h"
+#include "foundation/frame.h"
+#include "foundation/stream.h"
+#include "platform/clock.h"
+
+int32_t GameRunning = 0;
+int32_t LiveTargets = 0;
+std::string GameMapFileName;
+
+namespace {
+
+bool g_initialised = false;
+// The previous frame time and the clock reading of the last frame (0: none).
+int32_t g_lastFrameTime = 100;
+uint32_t g_lastFrame = 0;
+
+void TickElevators() { Elevators.Tick(); }
+void TickPanel() { CurrentPanel->Tick(); }
+
+// The world's part of a tick, in order. The actors, the projectiles and the
+// explosions join it as their code comes in; an empty step is skipped.
+void (*const WorldSteps[])() = {
+    nullptr,  // the actors think and move
+    nullptr,  // the projectiles fly
+    nullptr,  // the explosions burn
+    &TickElevators,
+    &TickPanel,
+};
+
+// The run-time lists emptied; the AI list never owns its actors.
+void ClearRunTimeLists() { Elevators.Clear(); }
+
+}  // namespace
+
+void InitGameSession() {
+    if (g_initialised) return;
+    g_initialised = true;
+    UsePlainPanel();
+    ::SetViewSize(0);
+    TheFrameSteps.UpdateFrameTime = &UpdateFrameTime;
+    TheFrameSteps.FrameTime = &FrameTime;
+    InstallPlayerInputHooks();
+    InstallPanelHooks();
+}
+
+void ResetGameLists() {
+    StopGame();
+    ClearRunTimeLists();
+    GameRunning = 0;
+}
+
+void OnMapLoaded() {}
+
+void FlushGameLists() { ClearRunTimeLists(); }
+
+void StartGame() {
+    if (GameRunning) StopGame();
+    Player* player = CurrentPlayer;
+    DamageOn = 1;
+    WalkThrough = 0;
+    if (CurrentMap) {
+        CurrentMap->Broadcast(MapStart, 0, 0);
+        CurrentMap->StartGame();
+    }
+    ClearText();
+    if (GameMode != 2) {
+        StartGameAudio();
+        ResetSoundRequests();
+    }
+    CurrentPanel->Start();
+    CurrentPanel->DrawBackground();
+    if (player) player->StartLevel();
+    PresentFrame();
+    GameRunning = 1;
+    g_lastFrame = 0;
+    LiveTargets = 0;
+}
+
+void StopGame() {
+    if (!GameRunning) return;
+    Player* player = CurrentPlayer;
+    DispatchEvents(ReadyEvents);
+    ResetGameRuntime();
+    ClearRunTimeLists();
+    if (CurrentMap) {
+        CurrentMap->Broadcast(MapEnd, 0, 0);
+        // A hook run by the broadcast may have set an elevator moving.
+        Elevators.Clear();
+        CurrentMap->StopGame();
+    }
+    if (player) player->EndGame();
+    // Stops what the start started, whatever the game mode is by now.
+    StopGameAudio();
+    if (CurrentMap) CurrentMap->Unlink();
+    GameRunning = 0;
+    UsePlainPanel();
+    ::SetViewSize(0);
+    LiveTargets = 0;
+}
+
+void UpdateFrameTime() {
+    const uint32_t now = Clock::Now();
+    uint32_t t = 100;
+    if (g_lastFrame != 0) t = ((now - g_lastFrame) + uint32_t(g_lastFrameTime)) / 2;
+    FrameTime = int32_t(std::clamp<uint32_t>(t, 50, 200));
+    g_lastFrameTime = FrameTime;
+    // A reading of 0 would count as no frame; the next frame is then 1 ms off.
+    g_lastFrame = now ? now : 1;
+    if (GameMode == 2) return;
+    for (void (*step)() : WorldSteps)
+        if (step) step();
+}
+
+// ---------------------------------------------------------------- screens
+
+namespace {
+
+void PrintAt(int32_t x, int32_t y, std::string_view text) {
+    TextGotoXY(x, y);
+    for (char c : text) TextPutChar(static_cast<uint8_t>(c));
+}
+
+// The map's file name without folders and extension; none when the path
+// names no folder.
+std::string_view MissionName(std::string_view path) {
+    const size_t slash = path.find_last_of("\\/");
+    if (slash == std::string_view::npos) return {};
+    std::string_view name = path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+void PrintBriefing(const std::string& mapPath) {
+    if (mapPath.size() < 3) return;
+    const std::string path = mapPath.substr(0, mapPath.size() - 3) + "txt";
+    ibstream in;
+    if (!in.Open(path)) return;
+    const size_t size = in.Size();
+    std::string text(size, '\0');
+    if (size) in.Read(text.data(), size);
+    SetTextColor(0x8A);
+    int32_t row = 23;
+    size_t pos = 0;
+    while (pos < size && row > 5) {
+        // A line of at most 255 characters with its line end.
+        size_t end = pos;
+        while (end < size && end - pos < 255 && text[end] != '\n') ++end;
+        if (end < size && text[end] == '\n') ++end;
+        std::string_view line(text.data() + pos, end - pos);
+        pos = end;
+        if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = line.substr(0, std::min(line.find('\0'), line.size()));
+        if (line.empty()) continue;
+        PrintAt(4, row, line);
+        --row;
+    }
+}
+
+void DrawEndScreen(const char* last) {
+    static constexpr const char* Ring[7] = {
+        "         *****",      "       *********",    "     **         **", "    **           **",
+        "     **         **", "       *********",     "         *****",
+    };
+    static constexpr const char* Wings[3] = {
+        "      ***             ***",
+        "  ******               ******",
+        "      ***             ***",
+    };
+    SetTextBackground(0);
+    SetTextColor(200);
+    for (int i = 0; i < 7; ++i) PrintAt(8, 21 - i, Ring[i]);
+    SetTextColor(0xB0);
+    for (int i = 0; i < 3; ++i) PrintAt(4, 19 - i, Wings[i]);
+    SetTextColor(0xA8);
+    PrintAt(8, 18, last);
+    PresentFrame();
+}
+
+}  // namespace
+
+void DrawStartScreen() {
+    ClearText();
+    SetTextColor(0x88);
+    PrintAt(4, 28, "*********** WENDROVIK ***********");
+    SetTextColor(0x4A);
+    PrintAt(0, 25, "Mission:");
+    SetTextColor(0xBA);
+    PrintAt(9, 25, MissionName(GameMapFileName));
+    PrintBriefing(GameMapFileName);
+    SetTextColor(0x2F);
+    SetTextBackground(0x20);
+    PrintAt(8, 3, "Press SPACE to Start Game");
+    SetTextBackground(0);
+    PresentFrame();
+}
+
+void DrawGameDoneScreen() { DrawEndScreen("       GAME DONE"); }
+void DrawGameOverScreen() { DrawEndScreen("       GAME OVER"); }
