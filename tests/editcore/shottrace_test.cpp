@@ -92,6 +92,7 @@ TEST_F(Square, ThePlayersShotsHitActorsOnly) {
     Expect({1, 572, 500, double(eye), nullptr, tall, 0}, TraceShot(player.get(), 0, 0), 0.6);
     // A short actor the shot passes over.
     tall->RemoveFromMap();
+    delete tall;
     Mover* shortOne = Place(600, 500, RoleActor, 40, 20);
     ASSERT_GT(eye, 20);
     Expect({1, 1016, 500, double(eye), east, nullptr, 0}, TraceShot(player.get(), 0, 0), 0.6);
