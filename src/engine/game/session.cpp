@@ -6,6 +6,9 @@
 
 #include "engine/audio/gameaudio.h"
 #include "engine/audio/soundfx.h"
+#include "engine/combat/explosions.h"
+#include "engine/combat/shoot.h"
+#include "engine/combat/weapons.h"
 #include "engine/events/eventqueue.h"
 #include "engine/game/clock.h"
 #include "engine/game/controlpanel.h"
@@ -16,7 +19,8 @@
 #include "engine/objects/elevator.h"
 #include "engine/objects/gameobj.h"
 #include "engine/objects/player.h"
-#include "engine/render/framerenderer.h"
+#include "engine/game/framesteps.h"
+#include "engine/pictures/pixmap.h"
 #include "foundation/console.h"
 #include "foundation/frame.h"
 #include "foundation/stream.h"
@@ -36,24 +40,39 @@ uint32_t g_lastFrame = 0;
 void TickElevators() { Elevators.Tick(); }
 void TickPanel() { CurrentPanel->Tick(); }
 
-// The world's part of a tick, in order. The actors, the projectiles and the
-// explosions join it as their code comes in; an empty step is skipped.
+// The world's part of a tick, in order. The actors' step joins it when their
+// scheduler comes in; an empty step is skipped.
 void (*const WorldSteps[])() = {
     nullptr,  // the actors think and move
-    nullptr,  // the projectiles fly
-    nullptr,  // the explosions burn
+    &Shoot::Update,
+    &Explosions::Update,
     &TickElevators,
     &TickPanel,
 };
 
-// The run-time lists emptied; the AI list never owns its actors.
-void ClearRunTimeLists() { Elevators.Clear(); }
+// The run-time lists emptied: explosions, projectiles and debris deleted,
+// the moving elevators let go (the AI list never owns its actors).
+void ClearRunTimeLists() {
+    StopCombat();
+    Elevators.Clear();
+}
+
+// The panel picture of the weapon of a kind, from the three weapon sets.
+const PixMap* WeaponPicture(int32_t kind) {
+    for (Weapons* set : {&HandWeapons, &ThrowWeapons, &ShipWeapons})
+        for (Weapon* w : *set)
+            if (w->kind == kind) return w->picture.get();
+    return nullptr;
+}
 
 }  // namespace
 
 void InitGameSession() {
     if (g_initialised) return;
     g_initialised = true;
+    InstallCombat();
+    BuildWeaponSets();
+    WeaponPictureOfKind = &WeaponPicture;
     UsePlainPanel();
     ::SetViewSize(0);
     TheFrameSteps.UpdateFrameTime = &UpdateFrameTime;
@@ -79,6 +98,8 @@ void StartGame() {
     WalkThrough = 0;
     if (CurrentMap) {
         CurrentMap->Broadcast(MapStart, 0, 0);
+        // Projectile sprites and explosion animations from the map's pictures.
+        StartCombat();
         CurrentMap->StartGame();
     }
     ClearText();
