@@ -16,6 +16,7 @@
 #include "editor/frame/logownd.h"
 #include "editor/game/gamewindow.h"
 #include "editor/game/viewpalette.h"
+#include "engine/game/session.h"
 #include "engine/audio/midiconv.h"
 #include "engine/game/gamestate.h"
 #include "engine/map/gamefile.h"
@@ -111,6 +112,7 @@ void EditClient::New() {
     if (!AskSaveChanges()) return;
     if (gameWindow_) gameWindow_->Tick().Stop();
     mapPath_ = Untitled;
+    GameMapFileName.clear();
     GameMap& map = TheGameMap();
     map.Clear();
     map.MakeCurrent(-1);
@@ -141,6 +143,7 @@ void EditClient::OpenMapFile(const std::string& path) {
     // Reading is all or nothing: a bad file leaves the map as it was.
     TheGameMap().LoadFile(path);
     mapPath_ = path;
+    GameMapFileName = path;
     SetCaption("WENDROVIK - [" + path + "]");
     if (gameWindow_) gameWindow_->Reset();
 }
@@ -179,6 +182,7 @@ bool EditClient::SaveMapFile(const std::string& path) {
         return false;
     }
     mapPath_ = path;
+    GameMapFileName = path;
     SetCaption("3D Game Editor - [" + path + "]");
     return true;
 }
