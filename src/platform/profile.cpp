@@ -208,11 +208,11 @@ std::optional<std::string> Lookup(const char* file, const char* section, const c
     return std::string(EntryValue(std::string_view(d.text.data() + l.begin, l.end - l.begin)));
 }
 
-std::optional<std::vector<std::string>> KeyNames(const char* file, const char* section) {
+std::optional<std::vector<Entry>> Entries(const char* file, const char* section) {
     if (!file || !section) return std::nullopt;
     FileData d = ReadFile(Paths::Resolve(file));
     if (!d.usable) return std::nullopt;
-    std::vector<std::string> keys;
+    std::vector<Entry> entries;
     std::unordered_set<std::string> known;  // the keys folded to lower case
     bool inside = false, seen = false;
     const std::string_view sec = Trim(section);
@@ -229,10 +229,10 @@ std::optional<std::vector<std::string>> KeyNames(const char* file, const char* s
             std::string folded(*k);
             for (char& c : folded)
                 if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            if (known.insert(std::move(folded)).second) keys.emplace_back(*k);
+            if (known.insert(std::move(folded)).second) entries.emplace_back(*k, EntryValue(line));
         }
     }
-    return keys;
+    return entries;
 }
 
 std::size_t GetString(const char* file, const char* section, const char* key, const char* def,

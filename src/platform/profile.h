@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Profile {
@@ -26,11 +27,13 @@ inline constexpr std::size_t MaxProfileSize = 1 << 20;
 // the section or the key is missing.
 std::optional<std::string> Lookup(const char* file, const char* section, const char* key);
 
-// The keys of section in file order, each spelling once (a later key that
-// matches an earlier one without regard to case is left out, as lookups find
-// the first), or nothing when the file is missing or unreadable. A missing
-// section gives an empty list.
-std::optional<std::vector<std::string>> KeyNames(const char* file, const char* section);
+// The entries of section in file order, each key once with the value a
+// lookup gives (a later key that matches an earlier one without regard to
+// case is left out, as lookups find the first), or nothing when the file is
+// missing or unreadable. A missing section gives an empty list. One read of
+// the file for a whole section.
+using Entry = std::pair<std::string, std::string>;
+std::optional<std::vector<Entry>> Entries(const char* file, const char* section);
 
 // Copies the value of key in section into buffer (at most size - 1
 // characters, always terminated when size > 0) or, when the file, section or

@@ -329,3 +329,19 @@ TEST_F(Documents, ExitRunsEveryStepWhenTheIniIsGone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Documents, CommandsOfLaterWindowsPlugIntoTheClient) {
+    Start();
+    EXPECT_FALSE(app->Router().State(Cmd::MapWindow).enabled);
+    int ran = 0;
+    bool allowed = false;
+    Client().PlugCommand(Cmd::MapWindow, [&] { ++ran; }, [&] { return CommandState{allowed, false}; });
+    EXPECT_FALSE(app->Router().Run(Cmd::MapWindow));
+    allowed = true;
+    EXPECT_TRUE(app->Router().Run(Cmd::MapWindow));
+    EXPECT_EQ(ran, 1);
+}
+
+}  // namespace

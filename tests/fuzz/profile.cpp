@@ -34,6 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(n < sizeof buf && buf[n] == '\0');
         }
 
+    // A whole section read at once says what lookups of its keys say (keys
+    // with a zero byte cannot be named to a lookup).
+    if (auto entries = Profile::Entries(path.c_str(), "S"))
+        for (const auto& [key, value] : *entries)
+            if (key.find('\0') == std::string::npos)
+                Check(Profile::Lookup(path.c_str(), "S", key.c_str()) == std::optional<std::string>(value));
+
     const std::string before = ReadText(path);
     if (Profile::WriteString(path.c_str(), "S", "K", "value")) {
         Check(Profile::Lookup(path.c_str(), "S", "K") == std::optional<std::string>("value"));

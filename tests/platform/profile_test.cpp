@@ -64,16 +64,26 @@ TEST(Profile, ReadsWithWindowsRules) {
     for (const Case& c : cases) EXPECT_EQ(Get(f, c.section, c.key), c.want) << c.section << "/" << c.key;
 }
 
-TEST(Profile, KeyNamesOfTheFirstMatchingSection) {
+TEST(Profile, EntriesOfTheFirstMatchingSection) {
     TempDir dir;
     std::string f = dir / "wr.ini";
     WriteText(f, kSample);
-    using Keys = std::vector<std::string>;
-    EXPECT_EQ(Profile::KeyNames(f.c_str(), "FILES"),
-              Keys({"Palette", "Font", "Quote1", "Mixed", "Empty", "Bare", "Dup"}));
-    EXPECT_EQ(Profile::KeyNames(f.c_str(), "screen"), Keys({"Size"}));
-    EXPECT_EQ(Profile::KeyNames(f.c_str(), "None"), Keys());
-    EXPECT_EQ(Profile::KeyNames((dir / "missing.ini").c_str(), "FILES"), std::nullopt);
+    using Entries = std::vector<Profile::Entry>;
+    EXPECT_EQ(Profile::Entries(f.c_str(), "FILES"),
+              Entries({{"Palette", "game.pal"},
+                       {"Font", "  spaced font  "},
+                       {"Quote1", "single"},
+                       {"Mixed", "\"left only"},
+                       {"Empty", ""},
+                       {"Bare", ""},
+                       {"Dup", "first"}}));
+    EXPECT_EQ(Profile::Entries(f.c_str(), "screen"), Entries({{"Size", "3"}}));
+    EXPECT_EQ(Profile::Entries(f.c_str(), "None"), Entries());
+    EXPECT_EQ(Profile::Entries((dir / "missing.ini").c_str(), "FILES"), std::nullopt);
+    // Each value is what a lookup of its key gives.
+    const auto files = Profile::Entries(f.c_str(), "FILES");
+    for (const auto& [key, value] : *files)
+        EXPECT_EQ(Profile::Lookup(f.c_str(), "FILES", key.c_str()), value) << key;
 }
 
 TEST(Profile, LfLinesAndLastLineWithoutBreak) {

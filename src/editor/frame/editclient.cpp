@@ -16,6 +16,7 @@
 #include "editor/frame/logownd.h"
 #include "editor/game/gamewindow.h"
 #include "editor/game/viewpalette.h"
+#include "engine/audio/gameaudio.h"
 #include "engine/game/session.h"
 #include "engine/audio/midiconv.h"
 #include "engine/game/gamestate.h"
@@ -74,10 +75,15 @@ EditClient::EditClient(QWidget* parent) : QMdiArea(parent) {
 
 EditClient::~EditClient() {
     CloseGameWindow();
+    SetAudioWindow(nullptr);
     DeleteLogo();
 }
 
 void EditClient::SetupWindow() {
+    // Finished wave buffers and the music library's notices come back to
+    // the client, which lives as long as the program, so the mixer keeps
+    // one window whatever windows open and close.
+    SetAudioWindow(post_.get());
     if (logo_) {
         logo_->SetupWindow();
         logo_->show();
@@ -275,7 +281,14 @@ std::optional<std::string> EditClient::CurrentListMap() const {
 }
 
 void EditClient::OnPosted(const PostedMessage& m) {
+    // The editor ends songs at once and has nothing to do with the music
+    // library's notices.
     if (m.message == WM_NEXTMAP) EvNextMap(int(m.wParam));
+    if (m.message == MM_WOM_DONE) RefillWaveBuffer(m.wParam, m.lParam);
+}
+
+void EditClient::PlugCommand(int id, std::function<void()> run, std::function<CommandState()> enabler) {
+    plugged_[id] = Plugged{std::move(run), std::move(enabler)};
 }
 
 void EditClient::DeliverPosted() { post_->DeliverNow(); }
@@ -357,6 +370,7 @@ void EditClient::Intro() {
 }
 
 bool EditClient::HandlesCommand(int id) const {
+    if (plugged_.count(id)) return true;
     switch (id) {
     case Cmd::FileNew:
     case Cmd::FileOpen:
@@ -383,6 +397,10 @@ bool EditClient::HandlesCommand(int id) const {
 }
 
 void EditClient::RunCommand(int id) {
+    if (auto it = plugged_.find(id); it != plugged_.end()) {
+        if (it->second.run) it->second.run();
+        return;
+    }
     switch (id) {
     case Cmd::FileNew: New(); break;
     case Cmd::FileOpen: Open(); break;
@@ -444,6 +462,7 @@ void EditClient::RunCommand(int id) {
 }
 
 std::optional<CommandState> EditClient::CommandEnabler(int id) const {
+    if (auto it = plugged_.find(id); it != plugged_.end() && it->second.enabler) return it->second.enabler();
     const bool haveMap = HaveGameMap();
     const bool gameBlocksSave = gameWindow_ && GameMode != 2;
     switch (id) {

@@ -6,6 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -71,6 +73,11 @@ public:
     void DeleteLogo();
     void Intro();
 
+    // Commands whose windows come with their own work (the map window, the
+    // picture converter) are plugged in by them: the handler and, when the
+    // command is not always possible, its enabler.
+    void PlugCommand(int id, std::function<void()> run, std::function<CommandState()> enabler = {});
+
     bool HandlesCommand(int id) const override;
     void RunCommand(int id) override;
     std::optional<CommandState> CommandEnabler(int id) const override;
@@ -94,4 +101,9 @@ private:
     QPointer<LogoWnd> logo_;
     std::unique_ptr<QtPostTarget> post_;
     std::function<void(const QString&)> caption_;
+    struct Plugged {
+        std::function<void()> run;
+        std::function<CommandState()> enabler;
+    };
+    std::map<int, Plugged> plugged_;
 };

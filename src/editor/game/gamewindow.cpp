@@ -9,7 +9,6 @@
 #include "editor/app/gamedata.h"
 #include "editor/app/help.h"
 #include "editor/game/session_seam.h"
-#include "engine/audio/gameaudio.h"
 #include "engine/game/clock.h"
 #include "engine/game/input.h"
 #include "engine/game/gamestate.h"
@@ -25,7 +24,6 @@
 #include "platform/prompt.h"
 #include "platform/qt/qtframesink.h"
 #include "platform/qt/qtkeysource.h"
-#include "platform/qt/qtpost.h"
 
 namespace {
 GameWindow* g_instance = nullptr;
@@ -87,19 +85,11 @@ GameWindow::GameWindow(QWidget* parent, PostTarget* client)
         tick_.Tick();
     });
     FrameDib().SetListener([this] { Repaint(); });
-    // Finished wave buffers and the music library's notices come back on
-    // this thread. The editor ends songs at once and has nothing to do with
-    // the library's notices.
-    audioWindow_ = std::make_unique<QtPostTarget>(this, [](const PostedMessage& m) {
-        if (m.message == MM_WOM_DONE) RefillWaveBuffer(m.wParam, m.lParam);
-    });
-    SetAudioWindow(audioWindow_.get());
     tick_.ForgetKeys();
 }
 
 GameWindow::~GameWindow() {
     CanClose();
-    SetAudioWindow(nullptr);
     FrameDib().SetListener({});
     if (g_instance == this) g_instance = nullptr;
 }

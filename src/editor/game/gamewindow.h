@@ -16,7 +16,6 @@
 
 class Player;
 class PostTarget;
-class QtPostTarget;
 
 // The player that plays; the map's stored start player is copied into it
 // before a game.
@@ -118,5 +117,4 @@ private:
     bool leftDown_ = false, rightDown_ = false;
     QWidget* fullScreen_ = nullptr;
     DrawObj picked_;
-    std::unique_ptr<QtPostTarget> audioWindow_;
 };

@@ -1,7 +1,6 @@
 #include "editor/game/session_seam.h"
 
 #include "engine/game/session.h"
-#include "engine/objects/player.h"
 
 // The game window's calls, now answered by the engine's session.
 namespace SessionSeam {
@@ -16,7 +15,5 @@ void DrawEndScreen(bool done) {
     else
         DrawGameOverScreen();
 }
-bool IsDead(const Player& p) { return p.IsDead(); }
-void DyingStep(Player& p) { p.DyingStep(); }
 
 }  // namespace SessionSeam

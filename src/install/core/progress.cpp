@@ -81,32 +81,31 @@ void InstallProgress::Fail(const std::string& message) {
 
 void InstallProgress::ReadKeys() {
     view_.SetStatus("Processing Install.ini");
-    std::optional<std::vector<std::string>> keys = Profile::KeyNames(settings_.IniPath().c_str(), "FILES");
-    if (!keys) {
+    // The whole section is read once; the entries are then parsed from it.
+    std::optional<std::vector<Profile::Entry>> entries = Profile::Entries(settings_.IniPath().c_str(), "FILES");
+    if (!entries) {
         Fail("Can't read " + settings_.IniPath());
         return;
     }
-    keyNames_ = std::move(*keys);
+    entries_ = std::move(*entries);
     keyOffset_ = 0;
-    SetRange(0, static_cast<int32_t>(keyNames_.size()));
+    SetRange(0, static_cast<int32_t>(entries_.size()));
     SetPosition(0);
     state_ = 1;
 }
 
 void InstallProgress::ParseEntries() {
-    const std::string ini = settings_.IniPath();
     for (int k = 0; k < 2; ++k) {
-        if (keyOffset_ == keyNames_.size()) {
+        if (keyOffset_ == entries_.size()) {
             if (files_.empty())
                 Fail("No files to install");
             else
                 state_ = 2;
             return;
         }
-        const std::string& key = keyNames_[keyOffset_++];
+        const auto& [key, value] = entries_[keyOffset_++];
         std::string why;
-        std::optional<LZFile> f =
-            ParseFileEntry(key, Profile::Lookup(ini.c_str(), "FILES", key.c_str()).value_or(""), why);
+        std::optional<LZFile> f = ParseFileEntry(key, value, why);
         if (!f) {
             Fail(why);
             return;

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "install/core/installdata.h"
@@ -109,7 +110,7 @@ private:
     int32_t min_ = 0, max_ = 0, position_ = 0;
     int gauge_ = 0;
     int state_ = 0;
-    std::vector<std::string> keyNames_;
+    std::vector<std::pair<std::string, std::string>> entries_;  // [FILES] as read
     std::size_t keyOffset_ = 0;
     std::vector<LZFile> files_;
     std::vector<std::string> directories_;
