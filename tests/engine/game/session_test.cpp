@@ -196,6 +196,45 @@ TEST_F(SessionTest, FrameTimeIsTheMeanOfTheLastIntervalAndThePreviousFrameTimeWi
     EXPECT_EQ(FrameTime, 100);
 }
 
+TEST_F(SessionTest, StopPutsBackWhatPlayChangedButKeepsEditsMadeInTheEditMode) {
+    fakes::FakeRoom* room = AddRoom(*map, 0, "room");
+    room->light = 5;
+    room->floorHeight = 0;
+    room->flags = 0x100;
+    thing->x = 10 << 16;
+    thing->y = 3 << 16;
+    const struct {
+        const char* what;
+        bool edited;
+        int32_t light, floorHeight, thingX;
+    } cases[] = {
+        {"played only", false, 5, 0, 10 << 16},
+        {"edited meanwhile", true, 9, 40, 99 << 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameMode = 1;
+        StartGame();
+        room->light += 4;  // a light command
+        room->floorHeight = 40;  // an elevator
+        room->flags |= Room::Entered | Room::Alerted;
+        thing->x = 99 << 16;
+        if (c.edited) {
+            GameMode = 2;
+            clock.Advance(20);
+            UpdateFrameTime();
+        }
+        StopGame();
+        EXPECT_EQ(room->light, c.light);
+        EXPECT_EQ(room->floorHeight, c.floorHeight);
+        EXPECT_EQ(room->flags, 0x100u);  // the run-time marks go in any case
+        EXPECT_EQ(thing->x, c.thingX);
+        room->light = 5;
+        room->floorHeight = 0;
+        thing->x = 10 << 16;
+    }
+}
+
 // ---------------------------------------------------------------- screens
 
 std::string Row(int y, int from = 0, int to = txWidth) {
