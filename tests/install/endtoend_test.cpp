@@ -178,7 +178,7 @@ TEST_F(EndToEnd, InstallsTheDisksAndStartsTheProgram) {
     Child wrovik({program}, env, path);
     ASSERT_TRUE(wrovik.Started());
     bool shown = false;
-    for (int i = 0; i < 100 && !shown && wrovik.Running(); ++i) {
+    for (int i = 0; i < 300 && !shown && wrovik.Running(); ++i) {  // up to 30 s on a loaded machine
         shown = x.Run({"xdotool", "search", "--name", "^WENDROVIK - \\[UNTITLED\\]$"}) == 0;
         if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

@@ -119,6 +119,23 @@ protected:
 
     BlockMap& Cells() { return map->SubMapAt(0).blockMap; }
 
+    // Sub-map 1, added: one room everywhere (returned in room), a 2 x 2
+    // block map from the origin and a decoration at (300, 10), returned.
+    Decoration* AddSecondSubMap(Room*& room) {
+        EXPECT_EQ(map->AddSubMap(), 1);
+        SubMap& other = map->SubMapAt(1);
+        room = AddRoom(other, 0, 256);
+        other.tree.Add(new TwoRooms(room, room));
+        other.tree.root = other.tree[0];
+        other.blockMap.Allocate(2, 2, 0, 0);
+        auto* d = new Decoration();
+        d->CopyFrom(nullptr, 0);
+        d->x = 300 << 16;
+        d->z = 10 << 16;
+        other.things.Add(d);
+        return d;
+    }
+
     std::unique_ptr<GameMap> map;
     Room* left = nullptr;
     Room* right = nullptr;

@@ -111,7 +111,11 @@ public:
                 std::vector<std::string>{});
             for (int i = 0; i < 100 && s->Running(); ++i) {
                 if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                    server_ = std::move(s);
+                    // Two test programs may pick the same free number at
+                    // once; the server that lost the race exits at once, so
+                    // the socket is ours only if our server still runs.
+                    std::this_thread::sleep_for(300ms);
+                    if (s->Running()) server_ = std::move(s);
                     break;
                 }
                 std::this_thread::sleep_for(30ms);

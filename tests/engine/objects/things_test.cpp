@@ -366,17 +366,9 @@ TEST_F(Things, UpdateBlockMapFollowsTheThingToItsNewCell) {
 }
 
 TEST_F(Things, ThingsLinkIntoTheirOwnSubMapsBlockMap) {
-    ASSERT_EQ(map->AddSubMap(), 1);
+    Room* r = nullptr;
+    Decoration* d = AddSecondSubMap(r);
     SubMap& other = map->SubMapAt(1);
-    Room* r = AddRoom(other, 0, 256);
-    other.tree.Add(new thingworld::TwoRooms(r, r));
-    other.tree.root = other.tree[0];
-    other.blockMap.Allocate(2, 2, 0, 0);
-    auto* d = new Decoration();
-    d->CopyFrom(nullptr, 0);
-    d->x = 300 << 16;
-    d->z = 10 << 16;
-    other.things.Add(d);
     map->StartGame();
     EXPECT_EQ(d->subMap, 1);
     EXPECT_EQ(other.blockMap.GetThings(1, 0), d);
