@@ -6,108 +6,40 @@
 // the pools' high-water marks are reported as counters.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
+#include <chrono>
 
-#include "../tests/editcore/mapgen.h"
-#include "editcore/bspbuild.h"
-#include "engine/classes.h"
-#include "engine/map/current.h"
-#include "engine/map/gamemap.h"
-#include "engine/objects/decoration.h"
-#include "engine/objects/room.h"
-#include "engine/objects/wall.h"
-#include "engine/pictures/image.h"
-#include "engine/pictures/sprite.h"
-#include "engine/render/camera.h"
+#include "../tests/editcore/renderscene.h"
 #include "engine/render/drawtable.h"
 #include "engine/render/framerenderer.h"
 #include "engine/render/rendervars.h"
 #include "foundation/frame.h"
-#include "foundation/palette.h"
 
 namespace {
 
-struct Scene {
-    std::unique_ptr<GameMap> map;
-    std::unique_ptr<Image> wall, floor, ceiling;
-    std::unique_ptr<Sprite> sprite;
-    std::vector<std::unique_ptr<Decoration>> things;
-    Palette palette;
-    int32_t size = 0;  // the grid's side in map units
-};
-
-std::unique_ptr<Image> Pattern(int32_t w, int32_t h, uint8_t base) {
-    auto img = std::make_unique<Image>(w, h);
-    for (int32_t x = 0; x < w; ++x)
-        for (int32_t y = 0; y < h; ++y) img->At(x, y) = uint8_t(base + ((x ^ y) & 31));
-    img->repColour = base;
-    return img;
-}
+using renderscene::Pose;
+using renderscene::Scene;
 
 Scene& TheScene() {
     static Scene s;
-    if (s.map) return s;
-    RegisterAllClasses();
-    InstallRenderer();
-    std::vector<uint8_t> shades(32 * 256);
-    for (uint32_t k = 0; k < 32; ++k)
-        for (uint32_t c = 0; c < 256; ++c) shades[k * 256 + c] = uint8_t(c > k ? c - k : 0);
-    s.palette.SetShadeMap(shades.data(), 32);
-    s.palette.Activate();
-    s.map = std::make_unique<GameMap>();
-    s.map->MakeCurrent(0);
-    constexpr int32_t n = 10, cell = 256;
-    s.size = n * cell;
-    auto probes = mapgen::Grid(n, cell, false);  // 100 rooms, 220 walls
-    BuildBSPTree(*CurrentBSPTree, *CurrentWalls);
-    s.wall = Pattern(64, 128, 40);
-    s.floor = Pattern(64, 64, 80);
-    s.ceiling = Pattern(32, 32, 120);
-    s.sprite = std::make_unique<Sprite>(32, 64);
-    for (int32_t x = 0; x < 32; ++x)
-        for (int32_t y = 0; y < 64; ++y) s.sprite->At(x, y) = ((x + y) % 5) ? uint8_t(160 + y % 16) : 0;
-    for (size_t i = 0; i < probes.size(); ++i) {
-        Room* r = probes[i].room;
-        r->floorHeight = int32_t(i % 3) * 8;
-        r->ceilingHeight = 128 + int32_t(i % 4) * 16;
-        r->floorTexture = s.floor.get();
-        r->ceilingTexture = s.ceiling.get();
-        r->light = int32_t(i % 5);
-        if (i % 2 == 0) {  // every other room holds a decoration
-            auto t = std::make_unique<Decoration>();
-            t->sprite = s.sprite.get();
-            t->x = probes[i].x << 16;
-            t->z = probes[i].z << 16;
-            t->y = (r->floorHeight + 32) << 16;
-            t->room = r;
-            r->LinkThing(t.get());
-            s.things.push_back(std::move(t));
-        }
-    }
-    for (uint32_t i = 0; i < CurrentWalls->Count(); ++i) {
-        auto* w = static_cast<StdWall*>((*CurrentWalls)[i]);
-        w->lower = w->upper = s.wall.get();
-        const bool oneSided = !w->front || !w->back;
-        w->middle = oneSided ? s.wall.get() : nullptr;
-        if (oneSided)
-            w->flags |= Wall::DrawMiddle;
-        else
-            w->flags &= ~uint32_t(Wall::DrawMiddle);
-    }
+    if (!s.map) renderscene::Build(s);
     return s;
 }
 
-// Camera poses along a path: positions inside the grid, a full turn, pitch
-// sweeps up and down.
-void Pose(const Scene& s, int64_t frame) {
-    const int32_t step = int32_t(frame % 4096);
-    const int32_t x = 128 + (step * 37) % (s.size - 256);
-    const int32_t z = 128 + (step * 53) % (s.size - 256);
-    const int32_t pitch = int32_t((step % 64) - 32) * 2;
-    SetCamera(TheCamera, x << 16, z << 16, 60 << 16, (step * 7) & 1023, pitch);
+// The cost of a plain clear of the frame, in nanoseconds.
+double ClearNs() {
+    constexpr int Clears = 2000;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < Clears; ++i) {
+        ClearFrame();
+        benchmark::DoNotOptimize(FrameBuffer[FrameSize / 2]);
+    }
+    const std::chrono::duration<double, std::nano> t = std::chrono::steady_clock::now() - t0;
+    return t.count() / Clears;
 }
 
+// Counters: frames per second, nanoseconds a frame and a pixel of the view
+// window, a clear of the frame measured right after, and the frame's cost in
+// clears.
 void Render(benchmark::State& state) {
     Scene& s = TheScene();
     Detail = int32_t(state.range(0));
@@ -115,19 +47,31 @@ void Render(benchmark::State& state) {
     TheObjPool.ResetStatistics();
     TheObjPtrPool.ResetStatistics();
     int64_t frame = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Pose(s, frame++);
         TheFrameRenderer.Draw();
         benchmark::DoNotOptimize(FrameBuffer[FrameSize / 2]);
     }
+    const std::chrono::duration<double, std::nano> t = std::chrono::steady_clock::now() - t0;
+    const double frameNs = t.count() / double(frame > 0 ? frame : 1);
+    const double pixels = double(ViewWindow.right - ViewWindow.left + 1) * (ViewWindow.top - ViewWindow.bottom + 1);
+    const double clearNs = ClearNs();
     state.SetItemsProcessed(frame);
     state.counters["fps"] = benchmark::Counter(double(frame), benchmark::Counter::kIsRate);
+    state.counters["ns_pixel"] = frameNs / pixels;
+    state.counters["clear_ns"] = clearNs;
+    state.counters["x_clear"] = frameNs / clearNs;
     state.counters["records_high"] = double(TheObjPool.HighWater());
     state.counters["links_high"] = double(TheObjPtrPool.HighWater());
     state.counters["holes_high"] = double(TheHolePool.HighWater());
     state.counters["drops"] = double(TheObjPool.Drops() + TheObjPtrPool.Drops() + TheHolePool.Drops());
 }
 BENCHMARK(Render)->ArgsProduct({{0, 1, 2, 3}, {0, 2, 4}})->ArgNames({"detail", "view"});
+// A fixed number of frames from the start of the path, for counting
+// instructions (valgrind --tool=callgrind, see README): the same work on
+// every run whatever the machine's load.
+BENCHMARK(Render)->Name("RenderCounted")->ArgsProduct({{0, 1, 2, 3}, {0}})->ArgNames({"detail", "view"})->Iterations(200);
 
 void ClearBaseline(benchmark::State& state) {
     int64_t frames = 0;

@@ -20,17 +20,34 @@ namespace {
 
 constexpr const char* Source = "EDITSRC\\BSPBUILD";
 
-bool IsVertical(const BSPNode& n) { return n.x1 == n.x2; }
-bool IsHorizontal(const BSPNode& n) { return n.z1 == n.z2; }
+// A node's segment and slope, as the classification reads them. The lists
+// being split carry these side by side with their nodes, so that the scans
+// over every candidate read one small array instead of the nodes spread
+// over the heap.
+struct Geo {
+    int32_t x1, z1, x2, z2;
+    int64_t slope;
+    static Geo Of(const BSPNode& n) { return {n.x1, n.z1, n.x2, n.z2, n.slope}; }
+};
+
+template <class N>
+bool IsVertical(const N& n) {
+    return n.x1 == n.x2;
+}
+template <class N>
+bool IsHorizontal(const N& n) {
+    return n.z1 == n.z2;
+}
 
 // -1 below the splitter's line, 0 on it, 1 above; for the diagonal case only.
 // The line's z at x is z1 + ((x - x1) * slope >> 16), the product as
 // BSPNode::PointSide forms it, so the compiler and the game agree: in 64 bits
 // where it fits (every map coordinate and slope does), else in 128.
-inline int LineSide(const BSPNode& s, int32_t x, int32_t z) {
+template <class N>
+inline int LineSide(const N& s, int32_t x, int32_t z) {
     const int64_t dx = static_cast<int64_t>(x) - s.x1;
     constexpr int64_t Fits = int64_t(1) << 31;
-    if (s.slope < Fits && s.slope > -Fits && dx < Fits && dx > -Fits) {
+    if ((s.slope < Fits) && (s.slope > -Fits) && (dx < Fits) && (dx > -Fits)) {
         const int64_t lineZ = s.z1 + ((s.slope * dx) >> 16);
         return z > lineZ ? 1 : (z < lineZ ? -1 : 0);
     }
@@ -39,7 +56,8 @@ inline int LineSide(const BSPNode& s, int32_t x, int32_t z) {
     return z > lineZ ? 1 : (z < lineZ ? -1 : 0);
 }
 
-bool SharesEndPoint(const BSPNode& n, const BSPNode& s) {
+template <class N, class S>
+bool SharesEndPoint(const N& n, const S& s) {
     return (n.x1 == s.x1 && n.z1 == s.z1) || (n.x1 == s.x2 && n.z1 == s.z2) || (n.x2 == s.x1 && n.z2 == s.z1) ||
            (n.x2 == s.x2 && n.z2 == s.z2);
 }
@@ -49,7 +67,8 @@ enum class Side { Front, Back, Spans };
 
 // NodeSpans, then NodeInFront, in one pass: each end's side is found once.
 // The compiler spends nearly all its time here.
-inline Side Classify(const BSPNode& n, const BSPNode& s) {
+template <class N>
+inline Side Classify(const N& n, const N& s) {
     if (IsVertical(s)) {
         if (n.x1 < s.x1 && s.x1 < n.x2 && !SharesEndPoint(n, s)) return Side::Spans;
         return n.x1 <= s.x1 && n.x2 <= s.x1 ? Side::Front : Side::Back;
@@ -77,7 +96,7 @@ struct Compiler {
         return made.back().get();
     }
 
-    size_t ChooseSplitter(const BSPList& list, const std::vector<Counts>& counts);
+    size_t ChooseSplitter(const std::vector<Geo>& geo, const std::vector<Counts>& counts);
     BSPNode* CutNode(BSPNode& n, long double cx, long double cz);
     void SplitWall(BSPNode& n, const BSPNode& s, BSPList& front, BSPList& back);
     BSPNode* BuildBSPNode(BSPList list);
@@ -95,7 +114,7 @@ struct Counts {
 // Candidates per chunk of the parallel loops, and the least work (node
 // classifications) worth handing to the pool.
 constexpr size_t CandidateChunk = 64;
-constexpr uint64_t ParallelWork = 8192;
+constexpr uint64_t ParallelWork = 65536;
 
 // f(first, end) over the candidates [0, n), in parallel when `work` is large
 // enough. Every candidate's counts are its own: the result is the serial one.
@@ -106,26 +125,26 @@ void ForCandidates(size_t n, uint64_t work, const std::function<void(size_t, siz
         workpool::ForChunks(n, CandidateChunk, f);
 }
 
-// counts[i] over every other node of the list, for each candidate list[i].
-std::vector<Counts> CountAll(const BSPList& list) {
-    std::vector<Counts> counts(list.size());
-    const size_t k = list.size();
+// counts[i] over every other node of the list, for each candidate i.
+std::vector<Counts> CountAll(const std::vector<Geo>& geo) {
+    std::vector<Counts> counts(geo.size());
+    const size_t k = geo.size();
     ForCandidates(k, uint64_t(k) * k, [&](size_t first, size_t end) {
         for (size_t ci = first; ci < end; ++ci)
             for (size_t ni = 0; ni < k; ++ni)
-                if (ni != ci) counts[ci].Count(Classify(*list[ni], *list[ci]), 1);
+                if (ni != ci) counts[ci].Count(Classify(geo[ni], geo[ci]), 1);
     });
     return counts;
 }
 
-size_t Compiler::ChooseSplitter(const BSPList& list, const std::vector<Counts>& counts) {
-    const uint32_t k = static_cast<uint32_t>(list.size());
+size_t Compiler::ChooseSplitter(const std::vector<Geo>& geo, const std::vector<Counts>& counts) {
+    const uint32_t k = static_cast<uint32_t>(geo.size());
     size_t best = 0;
     int64_t bestScore = std::numeric_limits<int64_t>::max();
     // Candidates in list order (the vector backwards); among equal scores the
     // one examined last wins.
-    for (size_t ci = list.size(); ci-- > 0;) {
-        const BSPNode& c = *list[ci];
+    for (size_t ci = geo.size(); ci-- > 0;) {
+        const Geo& c = geo[ci];
         const Counts& n = counts[ci];
         const int64_t score = SplitterScore(IsVertical(c) || IsHorizontal(c), n.front, n.back, n.split, k);
         if (score <= bestScore) {
@@ -213,16 +232,16 @@ void Compiler::SplitWall(BSPNode& n, const BSPNode& s, BSPList& front, BSPList& 
 // The box of a side: left = smallest x1, right = largest x2, top = largest z,
 // bottom = smallest z. An empty side keeps the low 16 bits of the extreme
 // start values, as the stored record has always held them.
-Rect SideBox(const BSPList& list) {
+Rect SideBox(const std::vector<Geo>& list) {
     int32_t left = std::numeric_limits<int32_t>::max(), right = std::numeric_limits<int32_t>::min();
     int32_t top = std::numeric_limits<int32_t>::min(), bottom = std::numeric_limits<int32_t>::max();
     if (list.empty()) return Rect{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
                                   static_cast<int16_t>(bottom)};
-    for (const BSPNode* n : list) {
-        left = std::min(left, n->x1);
-        right = std::max(right, n->x2);
-        top = std::max({top, n->z1, n->z2});
-        bottom = std::min({bottom, n->z1, n->z2});
+    for (const Geo& n : list) {
+        left = std::min(left, n.x1);
+        right = std::max(right, n.x2);
+        top = std::max({top, n.z1, n.z2});
+        bottom = std::min({bottom, n.z1, n.z2});
     }
     return Rect{left, top, right, bottom};
 }
@@ -239,6 +258,7 @@ BSPNode* Compiler::BuildBSPNode(BSPList list) {
     // the counts, and so the tree, are the same.
     struct Pending {
         BSPList list;
+        std::vector<Geo> geo;  // of each node of the list
         std::vector<Counts> counts;
         BSPNode** slot;
     };
@@ -248,10 +268,13 @@ BSPNode* Compiler::BuildBSPNode(BSPList list) {
     BSPNode* root = nullptr;
     std::vector<Pending> work;
     {
-        std::vector<Counts> counts = CountAll(list);
-        work.push_back({std::move(list), std::move(counts), &root});
+        std::vector<Geo> geo;
+        geo.reserve(list.size());
+        for (const BSPNode* n : list) geo.push_back(Geo::Of(*n));
+        std::vector<Counts> counts = CountAll(geo);
+        work.push_back({std::move(list), std::move(geo), std::move(counts), &root});
     }
-    std::vector<std::unique_ptr<BSPNode>> olds;
+    std::vector<Geo> olds;  // the cut nodes as they were
     while (!work.empty()) {
         Pending job = std::move(work.back());
         work.pop_back();
@@ -259,8 +282,9 @@ BSPNode* Compiler::BuildBSPNode(BSPList list) {
             *job.slot = nullptr;
             continue;
         }
-        const size_t si = ChooseSplitter(job.list, job.counts);
+        const size_t si = ChooseSplitter(job.geo, job.counts);
         BSPNode* s = job.list[si];
+        const Geo sg = job.geo[si];
         splitter = s;
         BSPList side[2];              // 0 front, 1 back
         std::vector<size_t> from[2];  // parent index or Changed
@@ -268,31 +292,36 @@ BSPNode* Compiler::BuildBSPNode(BSPList list) {
         for (size_t i = job.list.size(); i-- > 0;) {
             if (i == si) continue;
             BSPNode* n = job.list[i];
-            if (NodeSpans(*n, *s)) {
-                auto old = std::make_unique<BSPNode>();
-                old->SetSplitter(n->x1, n->z1, n->x2, n->z2);
-                olds.push_back(std::move(old));
+            const Side where = Classify(job.geo[i], sg);
+            if (where == Side::Spans) {
+                olds.push_back(job.geo[i]);
                 SplitWall(*n, *s, side[0], side[1]);
                 from[0].push_back(Changed);
                 from[1].push_back(Changed);
             } else {
-                const int k = NodeInFront(*n, *s) ? 0 : 1;
+                const int k = where == Side::Front ? 0 : 1;
                 side[k].push_back(n);
                 from[k].push_back(i);
             }
         }
-        s->frontBox = SideBox(side[0]);
-        s->backBox = SideBox(side[1]);
+        std::vector<Geo> geo[2];
+        for (int k = 0; k < 2; ++k) {
+            geo[k].reserve(side[k].size());
+            for (size_t j = 0; j < side[k].size(); ++j)
+                geo[k].push_back(from[k][j] != Changed ? job.geo[from[k][j]] : Geo::Of(*side[k][j]));
+        }
+        s->frontBox = SideBox(geo[0]);
+        s->backBox = SideBox(geo[1]);
         *job.slot = s;
 
         std::vector<Counts> counts[2];
         for (int k = 0; k < 2; ++k) {
-            const BSPList& l = side[k];
+            const std::vector<Geo>& l = geo[k];
             // What left, as the parent counted it, and what is new.
-            std::vector<const BSPNode*> gone{s}, added;
+            std::vector<Geo> gone{sg}, added;
             for (size_t j = 0; j < side[1 - k].size(); ++j)
-                if (from[1 - k][j] != Changed) gone.push_back(side[1 - k][j]);
-            for (const auto& o : olds) gone.push_back(o.get());
+                if (from[1 - k][j] != Changed) gone.push_back(geo[1 - k][j]);
+            gone.insert(gone.end(), olds.begin(), olds.end());
             size_t kept = 0;
             for (size_t j = 0; j < l.size(); ++j) {
                 if (from[k][j] == Changed)
@@ -310,22 +339,22 @@ BSPNode* Compiler::BuildBSPNode(BSPList list) {
             ForCandidates(l.size(), incremental, [&](size_t first, size_t end) {
                 for (size_t j = first; j < end; ++j) {
                     Counts& c = counts[k][j];
-                    const BSPNode& cand = *l[j];
+                    const Geo& cand = l[j];
                     if (from[k][j] == Changed) {
                         for (size_t m = 0; m < l.size(); ++m)
-                            if (m != j) c.Count(Classify(*l[m], cand), 1);
+                            if (m != j) c.Count(Classify(l[m], cand), 1);
                         continue;
                     }
                     c = job.counts[from[k][j]];
-                    for (const BSPNode* g : gone) c.Count(Classify(*g, cand), -1);
-                    for (const BSPNode* a : added) c.Count(Classify(*a, cand), 1);
+                    for (const Geo& g : gone) c.Count(Classify(g, cand), -1);
+                    for (const Geo& a : added) c.Count(Classify(a, cand), 1);
                 }
             });
         }
         // Back first on the stack so that the front side is built first;
         // either order gives the same tree.
-        work.push_back({std::move(side[1]), std::move(counts[1]), &s->back});
-        work.push_back({std::move(side[0]), std::move(counts[0]), &s->front});
+        work.push_back({std::move(side[1]), std::move(geo[1]), std::move(counts[1]), &s->back});
+        work.push_back({std::move(side[0]), std::move(geo[0]), std::move(counts[0]), &s->front});
     }
     return root;
 }

@@ -40,6 +40,8 @@ void Pause() {
 
 class Pool {
 public:
+    static constexpr int SpinBudget = 2000;
+
     Pool() {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         const unsigned workers = std::min(cores, 16u) - 1;
@@ -78,31 +80,26 @@ public:
         while (busy_.load(std::memory_order_acquire) != 0) Pause();
     }
 
-    void BeginSession() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            sessions_.fetch_add(1);
-        }
-        wake_.notify_all();
-    }
+    // Workers are woken by the first loop, not by the session: a session
+    // whose work all stays on the caller costs nothing.
+    void BeginSession() { sessions_.fetch_add(1); }
     void EndSession() { sessions_.fetch_sub(1); }
 
 private:
     void Work() {
         uint64_t seen = 0;
         for (;;) {
-            // Spin while a session lives, else sleep until a loop or a
-            // session starts.
-            while (generation_.load(std::memory_order_acquire) == seen &&
-                   sessions_.load(std::memory_order_relaxed) > 0)
+            // While a session lives, spin a little (about a tenth of a
+            // millisecond) for the next loop before sleeping: on a busy
+            // machine a longer spin only takes the time from the caller.
+            for (int spin = 0; spin < SpinBudget && generation_.load(std::memory_order_acquire) == seen &&
+                               sessions_.load(std::memory_order_relaxed) > 0;
+                 ++spin)
                 Pause();
             Job* job = nullptr;
             {
                 std::unique_lock<std::mutex> lock(m_);
-                wake_.wait(lock, [&] {
-                    return stop_ || generation_.load(std::memory_order_relaxed) != seen ||
-                           sessions_.load(std::memory_order_relaxed) > 0;
-                });
+                wake_.wait(lock, [&] { return stop_ || generation_.load(std::memory_order_relaxed) != seen; });
                 if (stop_) return;
                 seen = generation_.load(std::memory_order_relaxed);
                 job = current_;

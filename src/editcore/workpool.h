@@ -21,8 +21,8 @@ size_t Threads();
 // there is a single chunk or a single thread. The body must not throw.
 void ForChunks(size_t n, size_t chunk, const std::function<void(size_t first, size_t end)>& body);
 
-// While a Session lives, idle workers wait for the next loop by spinning
-// instead of sleeping, so that a run of many short loops does not pay for
+// While a Session lives, idle workers spin a short while for the next loop
+// before they sleep, so that a run of many short loops does not pay for
 // waking them each time. Hold one around such a run only.
 class Session {
 public:

@@ -453,17 +453,9 @@ class Portal : public MoveWorld {
 protected:
     void SetUp() override {
         MoveWorld::SetUp();
-        a = MakeRoom(0, 256);
-        MakeWall(0, 0, 512, 0, a, nullptr);
-        MakeWall(0, 512, 512, 512, nullptr, a);
-        MakeWall(0, 0, 0, 512, nullptr, a);
-        MakeWall(512, 0, 512, 512, a, nullptr, Wall::PortalMiddle | (1u << 8));
-        Build(1);
-        b = MakeRoom(0, 256);
-        MakeWall(512, 0, 1024, 0, b, nullptr);
-        MakeWall(512, 512, 1024, 512, nullptr, b);
-        MakeWall(1024, 0, 1024, 512, b, nullptr);
-        MakeWall(512, 0, 512, 512, nullptr, b, Wall::PortalMiddle | (0u << 8));
+        const PortalPair r = BuildPortalPair();
+        a = r.a;
+        b = r.b;
         Start(100, 100, 0);
     }
     Room *a = nullptr, *b = nullptr;
@@ -523,12 +515,9 @@ class FloorPortal : public MoveWorld {
 protected:
     void SetUp() override {
         MoveWorld::SetUp();
-        upper = MakeRoom(0, 256);
-        upper->flags |= 2u << 8;  // sub-map 1 + 1
-        Box(0, 0, 512, 512, upper);
-        Build(1);
-        lower = MakeRoom(-256, 0);
-        Box(0, 0, 512, 512, lower);
+        const StackedRooms r = BuildFloorPortal();
+        upper = r.upper;
+        lower = r.lower;
         Start(100, 100, 0);
     }
     Room *upper = nullptr, *lower = nullptr;

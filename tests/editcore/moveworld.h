@@ -141,6 +141,42 @@ protected:
         return t;
     }
 
+    // Two sub-maps side by side, joined by a portal wall along x = 512: a
+    // room 0..512 x 0..512 in sub-map 0 and 512..1024 in sub-map 1. The
+    // portal wall of sub-map 0 is its walls[3], the east wall of sub-map 1
+    // its walls[2].
+    struct PortalPair {
+        Room *a, *b;
+    };
+    PortalPair BuildPortalPair() {
+        Room* a = MakeRoom(0, 256);
+        MakeWall(0, 0, 512, 0, a, nullptr);
+        MakeWall(0, 512, 512, 512, nullptr, a);
+        MakeWall(0, 0, 0, 512, nullptr, a);
+        MakeWall(512, 0, 512, 512, a, nullptr, Wall::PortalMiddle | (1u << 8));
+        Build(1);
+        Room* b = MakeRoom(0, 256);
+        MakeWall(512, 0, 1024, 0, b, nullptr);
+        MakeWall(512, 512, 1024, 512, nullptr, b);
+        MakeWall(1024, 0, 1024, 512, b, nullptr);
+        MakeWall(512, 0, 512, 512, nullptr, b, Wall::PortalMiddle | (0u << 8));
+        return {a, b};
+    }
+    // Two sub-maps stacked, 0..512 square: the room of sub-map 0 (floor 0)
+    // looks through its floor into the room of sub-map 1 below (-256..0).
+    struct StackedRooms {
+        Room *upper, *lower;
+    };
+    StackedRooms BuildFloorPortal() {
+        Room* upper = MakeRoom(0, 256);
+        upper->flags |= 2u << 8;  // sub-map 1 + 1
+        Box(0, 0, 512, 512, upper);
+        Build(1);
+        Room* lower = MakeRoom(-256, 0);
+        Box(0, 0, 512, 512, lower);
+        return {upper, lower};
+    }
+
     std::unique_ptr<GameMap> map;
     std::unique_ptr<Player> player;
     std::vector<std::unique_ptr<Sprite>> sprites;

@@ -92,6 +92,7 @@ TEST_F(Square, ThePlayersShotsHitActorsOnly) {
     Expect({1, 572, 500, double(eye), nullptr, tall, 0}, TraceShot(player.get(), 0, 0), 0.6);
     // A short actor the shot passes over.
     tall->RemoveFromMap();
+    delete tall;
     Mover* shortOne = Place(600, 500, RoleActor, 40, 20);
     ASSERT_GT(eye, 20);
     Expect({1, 1016, 500, double(eye), east, nullptr, 0}, TraceShot(player.get(), 0, 0), 0.6);
@@ -187,25 +188,15 @@ TEST_F(Window, ALineOfSightMayPassUpTo19UnitsBeyondTheOpening) {
     }
 }
 
-// Two sub-maps side by side, joined by a portal wall along x = 512.
 class WallPortal : public Traces {
 protected:
     void SetUp() override {
         MoveWorld::SetUp();
-        a = MakeRoom(0, 256);
-        MakeWall(0, 0, 512, 0, a, nullptr);
-        MakeWall(0, 512, 512, 512, nullptr, a);
-        MakeWall(0, 0, 0, 512, nullptr, a);
-        portal = MakeWall(512, 0, 512, 512, a, nullptr, Wall::PortalMiddle | (1u << 8));
-        Build(1);
-        b = MakeRoom(0, 256);
-        MakeWall(512, 0, 1024, 0, b, nullptr);
-        MakeWall(512, 512, 1024, 512, nullptr, b);
-        beyond = MakeWall(1024, 0, 1024, 512, b, nullptr);
-        MakeWall(512, 0, 512, 512, nullptr, b, Wall::PortalMiddle | (0u << 8));
+        BuildPortalPair();
+        portal = map->SubMapAt(0).walls[3];
+        beyond = map->SubMapAt(1).walls[2];
         Start(100, 100, 0);
     }
-    Room *a = nullptr, *b = nullptr;
     Wall *portal = nullptr, *beyond = nullptr;
 };
 
@@ -238,22 +229,14 @@ TEST_F(WallPortal, ThingsInDifferentSubMapsNeverSeeEachOther) {
     EXPECT_EQ(LineBlocked(here, alsoHere), 0);
 }
 
-// The room of sub-map 0 looks through its floor into sub-map 1 below.
 class FloorBelow : public Traces {
 protected:
     void SetUp() override {
         MoveWorld::SetUp();
-        upper = MakeRoom(0, 256);
-        upper->flags |= 2u << 8;  // sub-map 1 + 1
-        Box(0, 0, 512, 512, upper);
-        Build(1);
-        lower = MakeRoom(-256, 0);
-        Box(0, 0, 512, 512, lower);
-        lowerEast = (*CurrentWalls)[3];
-        map->SelectSubMap(0);
+        BuildFloorPortal();
+        lowerEast = map->SubMapAt(1).walls[3];
         Start(450, 450, 0);
     }
-    Room *upper = nullptr, *lower = nullptr;
     Wall* lowerEast = nullptr;
 };
 

@@ -186,7 +186,8 @@ TEST_F(Documents, FailuresLeaveTheMapItsNameAndItsFlags) {
 
     // A command's exception is reported and the program goes on.
     prompts.Clear();
-    prompts.Answer(PromptAnswer::No);
+    prompts.Answer(PromptAnswer::No);  // Save? No
+    prompts.Answer(PromptAnswer::Ok);  // OK to resume
     files.push_back(bad);
     app->Router().Run(Cmd::FileOpen);
     ASSERT_EQ(prompts.Asked().size(), 2u);  // Save? then the report

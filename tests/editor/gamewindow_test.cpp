@@ -275,3 +275,26 @@ TEST_F(SoundDialogs, SetSoundsChoosesEachEventsFileAndItsSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundDialogs, PaletteWindowsShowTheDisplayPaletteAsAGrid) {
+    Start();
+    Frame().show();
+    ASSERT_TRUE(app->Router().Run(Cmd::GamePalette));
+    ASSERT_TRUE(app->Router().Run(Cmd::GamePalette));
+    ASSERT_EQ(Client().subWindowList().size(), 2);  // a new one each time
+    QWidget* view = Client().subWindowList().front()->widget();
+    view->resize(480, 320);
+    const QImage shot = view->grab().toImage();
+    struct Case {
+        int index;
+    };
+    for (const Case c : {Case{0}, Case{10}, Case{137}, Case{245}, Case{255}}) {
+        SCOPED_TRACE(c.index);
+        const QPoint centre((c.index % 16) * 30 + 15, (c.index / 16) * 20 + 10);
+        EXPECT_EQ(shot.pixel(centre) & 0xFFFFFF, ScreenPalette[size_t(c.index)] & 0xFFFFFF);
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "engine/audio/gameaudio.h"
 #include "engine/game/input.h"
 #include "engine/game/joystick.h"
+#include "engine/game/session.h"
 #include "engine/classes.h"
 #include "engine/map/gamefile.h"
 #include "engine/map/gamemap.h"
@@ -71,10 +72,9 @@ void InitGameData() {
     BuildDisplayPalettes();
     SetFrameSink(&FrameDib());
     TheGameMap().MakeCurrent(-1);
-    // SEAM: the one-time game set-up (InitGameSession: weapon sets, the plain
-    // control panel) belongs to the game session; until it lands only the
-    // view size is set.
-    SetViewSize(0);
+    // The weapon sets (their pictures come from the ini's textures
+    // directory), the plain panel at view size 0, the session's steps.
+    InitGameSession();
 }
 
 namespace {

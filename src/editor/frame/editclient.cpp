@@ -17,6 +17,7 @@
 #include "editor/game/gamewindow.h"
 #include "editor/game/viewpalette.h"
 #include "engine/audio/gameaudio.h"
+#include "engine/game/session.h"
 #include "engine/audio/midiconv.h"
 #include "engine/game/gamestate.h"
 #include "engine/map/gamefile.h"
@@ -117,6 +118,7 @@ void EditClient::New() {
     if (!AskSaveChanges()) return;
     if (gameWindow_) gameWindow_->Tick().Stop();
     mapPath_ = Untitled;
+    GameMapFileName.clear();
     GameMap& map = TheGameMap();
     map.Clear();
     map.MakeCurrent(-1);
@@ -147,6 +149,7 @@ void EditClient::OpenMapFile(const std::string& path) {
     // Reading is all or nothing: a bad file leaves the map as it was.
     TheGameMap().LoadFile(path);
     mapPath_ = path;
+    GameMapFileName = path;
     SetCaption("WENDROVIK - [" + path + "]");
     if (gameWindow_) gameWindow_->Reset();
 }
@@ -185,6 +188,7 @@ bool EditClient::SaveMapFile(const std::string& path) {
         return false;
     }
     mapPath_ = path;
+    GameMapFileName = path;
     SetCaption("3D Game Editor - [" + path + "]");
     return true;
 }

@@ -1,10 +1,10 @@
-// SEAM: the game session, the game clock and the player's dying steps as the
-// game window needs them, until the session work (StartGame, StopGame,
-// DrawStartScreen, DrawGameOverScreen, DrawGameDoneScreen) is in the
-// engine. Each function here stands for the one of the same name there and
-// does only what the engine offers today: the map's own start, stop,
-// broadcast and unlink, the text console, the frame counter. Replace the
-// calls in gamewindow.cpp and delete this file when they land.
+// SEAM: the game session as the game window calls it. Each function
+// forwards to the engine's one of the same name (engine/game/session.h:
+// StartGame, StopGame, GameRunning, DrawStartScreen, DrawGameDoneScreen,
+// DrawGameOverScreen). The start screen names the mission after
+// GameMapFileName, which the client sets when it opens, saves or clears a
+// map. Replace the calls in gamewindow.cpp with the engine's and delete this
+// file.
 #pragma once
 
 #include <cstdint>

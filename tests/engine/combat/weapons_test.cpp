@@ -10,7 +10,13 @@
 #include "engine/game/gamestate.h"
 #include "engine/objects/decoration.h"
 #include "engine/pictures/pixmap.h"
+#include "engine/pictures/sprite.h"
 #include "engine/pictures/txload.h"
+#include "engine/classes.h"
+#include "foundation/stream.h"
+#include "support/tempdir.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -159,6 +165,41 @@ TEST(WeaponSets, HoldTheTableAndSurviveMissingPictures) {
     FreeWeaponSets();
     EXPECT_EQ(HandWeapons.Count(), 0u);
     TexturesDirectory.clear();
+}
+
+TEST(WeaponPictures, ComeFromTheControlPanelFolderOrAreEmpty) {
+    RegisterAllClasses();
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "system" / "ctrlpan");
+    auto save = [&](const char* name, StreamableObject& picture, size_t cut = 0) {
+        obstream os;
+        WriteObject(os, picture);
+        obstream file;
+        file.Write(os.Bytes().data(), os.Bytes().size() - cut);
+        ASSERT_TRUE(file.SaveTo(dir / (std::string("system/ctrlpan/") + name)));
+    };
+    PixMap good(3, 2);
+    good.At(2, 1) = 77;
+    Sprite wrongKind(3, 2);
+    save("good.pmp", good);
+    save("sprite.pmp", wrongKind);
+    save("short.pmp", good, 3);
+    const std::string old = TexturesDirectory;
+    TexturesDirectory = dir.str() + "\\";
+    struct Case {
+        const char* name;
+        int32_t width;
+    } cases[] = {{"good.pmp", 3}, {"sprite.pmp", 0}, {"short.pmp", 0}, {"missing.pmp", 0}, {"..\\..\\escape.pmp", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Weapon w(c.name, 100, 0, 0);
+        ASSERT_NE(w.picture, nullptr);
+        EXPECT_EQ(w.picture->width, c.width);
+        if (c.width) {
+            EXPECT_EQ(w.picture->At(2, 1), 77);
+        }
+    }
+    TexturesDirectory = old;
 }
 
 }  // namespace
