@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/map/bsptree.h"
+#include "engine/objects/aianim.h"
 #include "engine/objects/decoration.h"
 #include "engine/objects/room.h"
 #include "engine/objects/wall.h"
@@ -244,4 +245,5 @@ void InstallBuilders() {
     StdWall::Behaviour.BuildTable = BuildWallTable;
     Room::Behaviour.BuildTable = BuildRoomTable;
     Decoration::Behaviour.BuildTable = BuildDecorationTable;
+    AiAnim::Table.BuildTable = BuildActorTable;
 }
