@@ -12,6 +12,7 @@
 #include "engine/game/clock.h"
 #include "engine/game/random.h"
 #include "engine/map/current.h"
+#include "engine/objects/aianim.h"
 #include "engine/objects/player.h"
 #include "engine/objects/playerlinks.h"
 #include "engine/objects/room.h"
@@ -292,4 +293,5 @@ void InstallCombat() {
     ThePlayerShots.ExplodeCharge = &Detonator::Explode;
     ThingExplosion = [](MovableDecor& thing, int kind) { Explosions::Spawn(kind, thing); };
     SeedGameRandomOnce();
+    InstallActors();
 }

@@ -15,6 +15,9 @@ void BuildWallTable(GameObj* wall, void* context);
 void BuildRoomTable(GameObj* room, void* context);
 // Decoration and movable decorations: the sprite of the thing.
 void BuildDecorationTable(GameObj* thing, void* context);
+// Actors: the sprite, and the actor offered to the missile lock when its
+// sprite covers the crosshair.
+void BuildActorTable(GameObj* actor, void* context);
 
 // Points the objects' BuildTable slots at the entries above.
 void InstallBuilders();

@@ -1,6 +1,7 @@
 // BuildTable of decorations: one upright sprite record per visible thing.
 #include <algorithm>
 
+#include "engine/combat/missilelock.h"
 #include "engine/objects/decoration.h"
 #include "engine/objects/room.h"
 #include "engine/pictures/sprite.h"
@@ -11,9 +12,12 @@
 #include "engine/render/view.h"
 #include "foundation/frame.h"
 
-void BuildDecorationTable(GameObj* obj, void*) {
-    auto* t = static_cast<Decoration*>(obj);
-    if (!t || !t->sprite) return;
+namespace {
+
+// The sprite record of a thing, inserted into the draw table; none when
+// nothing of it is visible.
+const DrawObj* EnterSprite(Decoration* t) {
+    if (!t || !t->sprite) return nullptr;
     SpriteAnim anim;
     anim.animCounter = t->animCounter;
     anim.state = t->state;
@@ -22,10 +26,10 @@ void BuildDecorationTable(GameObj* obj, void*) {
     anim.frameTime = TheFrameSteps.FrameTime ? static_cast<uint32_t>(*TheFrameSteps.FrameTime) : 0;
     Sprite* frame = t->sprite->FrameFor(anim);
     t->animCounter = anim.animCounter;
-    if (!frame || frame->width <= 0 || frame->height <= 0 || !frame->pixels) return;
+    if (!frame || frame->width <= 0 || frame->height <= 0 || !frame->pixels) return nullptr;
 
     int32_t X, Z;
-    if (!ViewTransformPoint(X, Z, t->x >> 16, t->z >> 16)) return;
+    if (!ViewTransformPoint(X, Z, t->x >> 16, t->z >> 16)) return nullptr;
     ViewSegment span;
     const int64_t half = int64_t(frame->width) * 0x8000;
     span.X1 = static_cast<int32_t>(std::clamp<int64_t>(X - half, INT32_MIN, INT32_MAX));
@@ -34,15 +38,15 @@ void BuildDecorationTable(GameObj* obj, void*) {
     span.invSlope = ParallelInvSlope;
     span.relAngle = 256;
     ViewSegment clipped;
-    if (!ClipSegmentToView(clipped, span)) return;
+    if (!ClipSegmentToView(clipped, span)) return nullptr;
     int32_t px1, px2;
     ProjectSegmentX(px1, px2, clipped);
     const int32_t first = static_cast<int32_t>((int64_t(px1) + 0xFFFF) >> 16);
     const int32_t last = static_cast<int32_t>((int64_t(px2) - 1) >> 16);
-    if (first > last || last < ViewWindow.left || first > ViewWindow.right) return;
+    if (first > last || last < ViewWindow.left || first > ViewWindow.right) return nullptr;
 
     DrawObj* d = TheObjPool.Take();
-    if (!d) return;
+    if (!d) return nullptr;
     d->flags = DrawFlag::SpritePiece | DrawFlag::Middle | (anim.mirror & DrawFlag::Mirrored);
     d->object = t;
     d->room = t->room;
@@ -63,5 +67,26 @@ void BuildDecorationTable(GameObj* obj, void*) {
     d->light = (t->room ? t->room->light : 0) + t->light;
     d->middle = {0, frame, WallRoutine(*frame)};
     d->drawRoutine = PartRoutine(d->flags);
-    if (!CurrentDrawTable->InsertSprite(d)) TheObjPool.GiveBack(d);
+    if (!CurrentDrawTable->InsertSprite(d)) {
+        TheObjPool.GiveBack(d);
+        return nullptr;
+    }
+    return d;
+}
+
+}  // namespace
+
+void BuildDecorationTable(GameObj* obj, void*) { EnterSprite(static_cast<Decoration*>(obj)); }
+
+void BuildActorTable(GameObj* obj, void*) {
+    auto* t = static_cast<Decoration*>(obj);
+    const DrawObj* d = EnterSprite(t);
+    if (!d || (t->role & Thing::Projectile)) return;
+    // An actor under the crosshair: the view window's middle column and the
+    // centre row fall within its sprite.
+    const int32_t middle = (ViewWindow.left + ViewWindow.right) / 2;
+    if (middle < d->firstColumn || middle > d->lastColumn) return;
+    const int32_t bottom = d->rows[MiddleBottom] >> 16, top = d->rows[MiddleTop] >> 16;
+    if (TheCamera.centreRow < bottom || TheCamera.centreRow > top) return;
+    ConsiderLockTarget(t, d->depth);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/map/bsptree.h"
+#include "engine/objects/aianim.h"
 #include "engine/objects/decoration.h"
 #include "engine/objects/room.h"
 #include "engine/objects/wall.h"
@@ -140,6 +141,8 @@ uint32_t ChooseParts(DrawObj& d, const StdWall& w, const Piece& p, const Heights
         flags |= DrawFlag::Floor;
         d.floor = {0, nearRoom.floorTexture, FloorRoutine(*nearRoom.floorTexture)};
     }
+    if (h.nearFloor > eyeY) flags |= DrawFlag::OpenBelow;
+    if (h.nearCeiling < eyeY) flags |= DrawFlag::OpenAbove;
     if (solid) flags |= DrawFlag::Closes;
     return flags;
 }
@@ -242,4 +245,5 @@ void InstallBuilders() {
     StdWall::Behaviour.BuildTable = BuildWallTable;
     Room::Behaviour.BuildTable = BuildRoomTable;
     Decoration::Behaviour.BuildTable = BuildDecorationTable;
+    AiAnim::Table.BuildTable = BuildActorTable;
 }
