@@ -94,3 +94,30 @@ TEST(EditorUnderX, PlaysADemoMapInTheGameWindowAndFullScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorUnderX, WithoutItsSettingsFileItShowsTheExceptionAndEnds) {
+    for (const char* tool : {"Xvfb", "xdotool"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    Display x;
+    if (!x.Up()) GTEST_SKIP() << "Xvfb does not start here";
+    TempDir dir;  // no WRovik.ini
+    std::vector<std::string> env = x.Env();
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    Child editor({WR_WROVIK_FILE}, env, dir.str());
+    ASSERT_TRUE(editor.Started());
+    ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", "^Exception$", "windowfocus", "--sync"}), 0);
+    std::this_thread::sleep_for(300ms);
+    x.Keys({"Return"});
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended; ++i) {
+        ended = !editor.Running();
+        if (!ended) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(editor.ExitCode(), 255);  // -1
+}
+
+}  // namespace

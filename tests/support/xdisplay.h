@@ -73,10 +73,13 @@ public:
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             return false;
         }
         return true;
     }
+    // The exit code once Running has seen the process end (-1: killed by a signal).
+    int ExitCode() const { return exitCode_; }
     // Waits for the process to end; its exit code, or -1.
     int Wait() {
         if (pid_ <= 0) return -1;
@@ -97,6 +100,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int exitCode_ = -1;
 };
 
 class Display {

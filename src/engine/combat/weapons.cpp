@@ -1,6 +1,7 @@
 #include "engine/combat/weapons.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <string>
 
@@ -73,7 +74,8 @@ int32_t WeaponHnd::Fire() {
     if (i < 0) return -1;
     const Weapon& w = *(*weapons)[static_cast<uint32_t>(i)];
     const int32_t now = GameClock;
-    if (!w.CanFire(now - lastShot)) return -1;
+    const int64_t elapsed = std::clamp<int64_t>(int64_t(now) - lastShot, INT32_MIN, INT32_MAX);
+    if (!w.CanFire(static_cast<int32_t>(elapsed))) return -1;
     uint32_t& word = ammo[i];
     const int32_t count = static_cast<int32_t>(word & AmmoWord::CountMask);
     if (count != AmmoWord::Unlimited && DamageOn) {

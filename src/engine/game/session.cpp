@@ -1,6 +1,7 @@
 #include "engine/game/session.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 #include <cstring>
 #include <string_view>
@@ -167,12 +168,9 @@ void RestoreMap(GameMap& map) {
 }
 
 // The game's own pictures (projectile sprites, explosion animations) are
-// listed here rather than in the map's picture list, so that playing a map
-// leaves the map as it was loaded.
-TextureFile& GamePictures() {
-    static TextureFile pictures;
-    return pictures;
-}
+// listed here for the length of a game rather than in the map's picture
+// list, so that playing a map leaves the map as it was loaded.
+std::unique_ptr<TextureFile> g_gamePictures;
 
 // The panel picture of the weapon of a kind, from the three weapon sets.
 const PixMap* WeaponPicture(int32_t kind) {
@@ -217,9 +215,8 @@ void StartGame() {
         KeepMap(*CurrentMap);
         CurrentMap->Broadcast(MapStart, 0, 0);
         {
-            // Nothing of the last game points into the list any more.
-            GamePictures().Reset();
-            CurrentTexturesScope own(&GamePictures());
+            g_gamePictures = std::make_unique<TextureFile>();
+            CurrentTexturesScope own(g_gamePictures.get());
             StartCombat();
         }
         CurrentMap->StartGame();
@@ -255,6 +252,8 @@ void StopGame() {
     // Stops what the start started, whatever the game mode is by now.
     StopGameAudio();
     if (CurrentMap) CurrentMap->Unlink();
+    // Nothing points into the game's pictures any more.
+    g_gamePictures.reset();
     GameRunning = 0;
     UsePlainPanel();
     ::SetViewSize(0);
