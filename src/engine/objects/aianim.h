@@ -108,5 +108,9 @@ extern int32_t LastHeadingError;  // |heading error| before the turn
 inline constexpr int32_t WeakHitPoints[4] = {25, 50, 75, 100};
 inline constexpr int32_t StrongHitPoints[4] = {250, 500, 750, 1000};
 
+// A new actor of the class a thing kind names (Thing::GetKind 1..7: cannon,
+// ship, walker, hover, mine, target, player ship); none for other kinds.
+AiAnim* NewActor(int32_t kind);
+
 // Installs the actors into the shots: a mine that lands becomes a Mine.
 void InstallActors();
