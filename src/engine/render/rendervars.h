@@ -6,6 +6,7 @@
 
 #include "engine/game/display.h"
 #include "engine/render/camera.h"
+#include "foundation/fixed.h"
 #include "foundation/frame.h"
 
 class Room;
@@ -19,10 +20,23 @@ constexpr int32_t Saturate32(Wide v) {
 // The column being swept, less 160 (published by the column sweep).
 extern int32_t CurrentColumnOffset;
 
-// The horizon's shift of the centre row for the frame, 16.16 rows, and the
-// tangent of the pitch it comes from; both from the clamped pitch.
-int32_t HorizonOffset();
-int32_t ViewPitchTan();
+// The steepest look up or down the renderer draws: tan(67.5 degrees) keeps
+// the horizon within a few frame heights and far from the tangent table's
+// infinite entries.
+inline constexpr int32_t MaxViewPitch = 192;
+
+// The tangent of the clamped pitch and the horizon's shift of the centre row
+// it gives, 16.16 rows. Inline: every floor and ceiling column asks.
+inline int32_t ViewPitchTan() {
+    int32_t p = TheCamera.pitch;
+    // The player keeps the pitch as a signed angle; one that went round is
+    // folded back into -512..511 first.
+    p = ((p + 512) & AngleMask) - 512;
+    if (p > MaxViewPitch) p = MaxViewPitch;
+    if (p < -MaxViewPitch) p = -MaxViewPitch;
+    return TanTable[p & AngleMask];
+}
+inline int32_t HorizonOffset() { return ViewPitchTan() * 256; }
 
 // The sky's offsets for the frame: whole columns (a full turn is 1800) and
 // whole rows.
