@@ -81,10 +81,16 @@ void NoteRun(FloorRowRun* own, const Room* room, int32_t block, int32_t relHeigh
         return;
     }
     if (!own) {
-        own = &FloorRowRuns[0];
-        for (FloorRowRun& run : FloorRowRuns)
-            if (run.hi - run.lo < own->hi - own->lo) own = &run;
-        *own = FloorRowRun{room, block, relHeight, horizon, r0, r1};
+        // The shortest run goes, found by selections (no branch to mispredict).
+        int best = 0;
+        int32_t bestRows = FloorRowRuns[0].hi - FloorRowRuns[0].lo;
+        for (int i = 1; i < FloorRowRunCount; ++i) {
+            const int32_t rows = FloorRowRuns[i].hi - FloorRowRuns[i].lo;
+            const bool shorter = rows < bestRows;
+            best = shorter ? i : best;
+            bestRows = shorter ? rows : bestRows;
+        }
+        FloorRowRuns[best] = FloorRowRun{room, block, relHeight, horizon, r0, r1};
     } else if (r1 - r0 > own->hi - own->lo) {
         own->lo = r0;
         own->hi = r1;

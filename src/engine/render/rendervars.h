@@ -73,13 +73,16 @@ struct FloorRowRun {
     int32_t horizon = 0;
     int32_t lo = 0, hi = -1;  // the rows; none when lo > hi
 
-    // Takes rows a..b out of the run, keeping the longer part left.
+    // Takes rows a..b out of the run, keeping the longer part left. Written
+    // as selections, not branches: which runs a column's rows meet differs
+    // from column to column.
     void Remove(int32_t a, int32_t b) {
-        if (b < lo || a > hi) return;
-        if (a - lo >= hi - b)
-            hi = a - 1;
-        else
-            lo = b + 1;
+        const bool meets = b >= lo && a <= hi;
+        const bool keepLow = a - lo >= hi - b;
+        const int32_t newHi = meets && keepLow ? a - 1 : hi;
+        const int32_t newLo = meets && !keepLow ? b + 1 : lo;
+        hi = newHi;
+        lo = newLo;
     }
 };
 inline constexpr int FloorRowRunCount = 8;
