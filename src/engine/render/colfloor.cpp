@@ -7,6 +7,7 @@
 // painted there. The depth of a row is divided out once per surface height
 // and kept in the entry; the texture coordinates of a block are computed from
 // that depth afresh, so a cached row paints exactly what a fresh one would.
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/pictures/image.h"
@@ -49,8 +50,41 @@ bool MakeBlock(const DrawObj& d, Block& b) {
     return ColumnInFrame(d) && 160 + b.c0 + b.j == d.column && b.j <= b.last;
 }
 
+// The run of rows known to hold the surface's key; none when there is none.
+FloorRowRun* RunOf(const Room* room, int32_t block, int32_t relHeight, int32_t horizon) {
+    for (FloorRowRun& run : FloorRowRuns)
+        if (run.room == room && run.block == block && run.relHeight == relHeight && run.horizon == horizon)
+            return &run;
+    return nullptr;
+}
+
+// After rows r0..r1 took the surface's key: the other runs lose them, the
+// surface's run grows by them (or is started, in the place of the shortest).
+void NoteRun(FloorRowRun* own, const Room* room, int32_t block, int32_t relHeight, int32_t horizon, int32_t r0,
+             int32_t r1) {
+    for (FloorRowRun& run : FloorRowRuns)
+        if (&run != own) run.Remove(r0, r1);
+    if (!room) return;  // rows of no room are never passed over
+    if (own && own->lo <= r1 + 1 && r0 <= own->hi + 1) {
+        own->lo = std::min(own->lo, r0);
+        own->hi = std::max(own->hi, r1);
+        return;
+    }
+    if (!own) {
+        own = &FloorRowRuns[0];
+        for (FloorRowRun& run : FloorRowRuns)
+            if (run.hi - run.lo < own->hi - own->lo) own = &run;
+        *own = FloorRowRun{room, block, relHeight, horizon, r0, r1};
+    } else if (r1 - r0 > own->hi - own->lo) {
+        own->lo = r0;
+        own->hi = r1;
+    }
+}
+
 // Paints the rows of a floor or ceiling column. Paint(row pixels of the
-// block, first place, last place, shade row, depth) paints one row.
+// block, first place, last place, shade row, depth) paints one row. Rows
+// the surface's run shows painted from the block's start are passed over at
+// once; the others are looked up one by one.
 template <typename PaintRow>
 void FloorColumn(DrawObj& d, int32_t value, int32_t relHeight, int32_t rowFrom, int32_t rowTo, PaintRow paint) {
     RowSpan s;
@@ -58,11 +92,11 @@ void FloorColumn(DrawObj& d, int32_t value, int32_t relHeight, int32_t rowFrom, 
     if (!MakeBlock(d, b) || !s.Make(d, rowFrom, rowTo)) return;
     const int32_t light = value == d.floorHeight ? d.floorLight : d.ceilingLight;
     const int32_t horizon = HorizonOffset();
-    for (int32_t r = s.r0; r <= s.r1; ++r) {
+    const bool mayPass = b.j != 0 && d.room;
+    const auto row = [&](int32_t r) {
         FloorRowEntry& e = FloorRowCache[r];
-        if (b.j != 0 && d.room && e.room == d.room && e.block == b.c0 && e.relHeight == relHeight &&
-            e.horizon == horizon)
-            continue;  // painted from the block's start by this surface
+        if (mayPass && e.room == d.room && e.block == b.c0 && e.relHeight == relHeight && e.horizon == horizon)
+            return;  // painted from the block's start by this surface
         if (e.relHeight != relHeight || e.horizon != horizon) {
             e.depth = RowDepth(relHeight, r, horizon);
             e.relHeight = relHeight;
@@ -71,7 +105,17 @@ void FloorColumn(DrawObj& d, int32_t value, int32_t relHeight, int32_t rowFrom, 
         e.room = d.room;
         e.block = b.c0;
         paint(b.Row(r), b.j, b.last, ShadeMapRow((e.depth >> DepthShift) - light), e.depth, b.c0);
+    };
+    FloorRowRun* own = RunOf(d.room, b.c0, relHeight, horizon);
+    int32_t passLo = s.r1 + 1, passHi = s.r1;  // the rows passed over
+    if (own && mayPass) {
+        passLo = std::max(s.r0, own->lo);
+        passHi = std::min(s.r1, own->hi);
+        if (passLo > passHi) passLo = s.r1 + 1, passHi = s.r1;
     }
+    for (int32_t r = s.r0; r < passLo; ++r) row(r);
+    for (int32_t r = passHi + 1; r <= s.r1; ++r) row(r);
+    NoteRun(own, d.room, b.c0, relHeight, horizon, s.r0, s.r1);
 }
 
 // Relative heights: the flat floors from the eye's 16.16 height, the
@@ -89,6 +133,19 @@ void FlatFloor(uint8_t colour, DrawObj& d, int32_t value, int32_t rowFrom, int32
                     const uint8_t c = shade[colour];
                     for (int32_t k = j; k <= last; ++k) row[k] = c;
                 });
+}
+
+// Paints the pixels from..end of a row from the picture, stepping (u, v)
+// by (du, dv) a pixel. Everything arrives by value so that the loop keeps it
+// in registers: the byte stores could otherwise alias anything read through
+// a pointer or reference.
+void TextureSpan(uint8_t* from, uint8_t* end, const uint8_t* shade, const uint8_t* pixels, uint32_t wMask,
+                 uint32_t hMask, int log2H, uint32_t u, uint32_t v, uint32_t du, uint32_t dv) {
+    for (uint8_t* p = from; p < end; ++p) {
+        *p = shade[pixels[(((u >> 16) & wMask) << log2H) + ((v >> 16) & hMask)]];
+        u += du;
+        v += dv;
+    }
 }
 
 // The textured floor: one texel per map unit, fixed to the map. The block's
@@ -118,13 +175,10 @@ void TexturedFloor(const Image& img, int32_t scale, DrawObj& d, int32_t value, i
                         du = (du * (int64_t(1) << shift)) >> 16;
                         dv = (dv * (int64_t(1) << shift)) >> 16;
                     }
-                    uint32_t uu = static_cast<uint32_t>(u) + static_cast<uint32_t>(j) * static_cast<uint32_t>(du);
-                    uint32_t vv = static_cast<uint32_t>(v) + static_cast<uint32_t>(j) * static_cast<uint32_t>(dv);
-                    for (int32_t k = j; k <= last; ++k) {
-                        row[k] = shade[pixels[(((uu >> 16) & wMask) << log2H) + ((vv >> 16) & hMask)]];
-                        uu += static_cast<uint32_t>(du);
-                        vv += static_cast<uint32_t>(dv);
-                    }
+                    const uint32_t uu = static_cast<uint32_t>(u) + static_cast<uint32_t>(j) * static_cast<uint32_t>(du);
+                    const uint32_t vv = static_cast<uint32_t>(v) + static_cast<uint32_t>(j) * static_cast<uint32_t>(dv);
+                    TextureSpan(row + j, row + last + 1, shade, pixels, wMask, hMask, log2H, uu, vv,
+                                static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
                 });
 }
 

@@ -16,6 +16,7 @@ ViewCone TheViewCone;
 
 int32_t CurrentColumnOffset = 0;
 FloorRowEntry FloorRowCache[FrameHeight];
+FloorRowRun FloorRowRuns[FloorRowRunCount];
 
 ObjPool TheObjPool;
 ObjPtrPool TheObjPtrPool;
@@ -52,4 +53,5 @@ void ClearFloorRows(int32_t bottom, int32_t top) {
     if (bottom < 0) bottom = 0;
     if (top > FrameHeight - 1) top = FrameHeight - 1;
     for (int32_t r = bottom; r <= top; ++r) FloorRowCache[r] = FloorRowEntry{};
+    for (FloorRowRun& run : FloorRowRuns) run = FloorRowRun{};
 }

@@ -47,11 +47,36 @@ struct FloorRowEntry {
 
 extern FloorRowEntry FloorRowCache[FrameHeight];
 
+// Runs of consecutive rows whose cache entries are known to name one
+// surface (room, block, relative height and horizon), so that a column can
+// pass over the rows its surface painted from the block's start without
+// looking at each entry. A run claims no more than the entries hold: every
+// change of entries takes its rows out of the other runs.
+struct FloorRowRun {
+    const Room* room = nullptr;
+    int32_t block = FloorRowEntry::NoBlock;
+    int32_t relHeight = FloorRowEntry::NoHeight;
+    int32_t horizon = 0;
+    int32_t lo = 0, hi = -1;  // the rows; none when lo > hi
+
+    // Takes rows a..b out of the run, keeping the longer part left.
+    void Remove(int32_t a, int32_t b) {
+        if (b < lo || a > hi) return;
+        if (a - lo >= hi - b)
+            hi = a - 1;
+        else
+            lo = b + 1;
+    }
+};
+inline constexpr int FloorRowRunCount = 8;
+extern FloorRowRun FloorRowRuns[FloorRowRunCount];
+
 // Empties the rows bottom..top (clamped to the frame).
 void ClearFloorRows(int32_t bottom, int32_t top);
 // Marks rows bottom..top (inside the frame) as painted by no surface: a flat
 // wall or the sky covered them.
 inline void ForgetFloorRows(int32_t bottom, int32_t top) {
+    for (FloorRowRun& run : FloorRowRuns) run.Remove(bottom, top);
     for (int32_t r = bottom; r <= top; ++r) {
         FloorRowCache[r].room = nullptr;
         FloorRowCache[r].block = FloorRowEntry::NoBlock;
