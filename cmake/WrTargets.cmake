@@ -55,8 +55,11 @@ function(wr_tests top)
     target_include_directories(${tname} PRIVATE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${tname} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main Threads::Threads)
     target_compile_definitions(${tname} PRIVATE WR_TEST_DATA_DIR="${d}")
+    # One value per property: discovery splits a list of variables into
+    # separate arguments, so the second variable goes in as a modification.
     gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                 ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
   endforeach()
 endfunction()
 

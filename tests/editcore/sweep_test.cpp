@@ -94,7 +94,7 @@ TEST_F(CameraSweep, EveryColumnIsDrawnWhereWallsShareTheirEnds) {
         state = state * 1103515245u + 12345u;
         return (state >> 8) % range;
     };
-    constexpr uint32_t Maps = 8, PosesPerMap = 600;
+    constexpr uint32_t Maps = 12, PosesPerMap = 800;
     uint32_t frames = 0, gapFrames = 0;
     std::string firstGaps;
     for (uint32_t seed = 1; seed <= Maps; ++seed) {

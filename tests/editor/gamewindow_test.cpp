@@ -1,6 +1,7 @@
 // The game window on a demo map, offscreen: playing, pausing, closing,
 // sizes, picking points and the level's end message; the Map Info dialog.
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -295,6 +296,44 @@ TEST_F(SoundDialogs, PaletteWindowsShowTheDisplayPaletteAsAGrid) {
         const QPoint centre((c.index % 16) * 30 + 15, (c.index / 16) * 20 + 10);
         EXPECT_EQ(shot.pixel(centre) & 0xFFFFFF, ScreenPalette[size_t(c.index)] & 0xFFFFFF);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameWindowWorld, LosingTheFocusPausesAndGettingItBackResumes) {
+    Play(Cmd::GameWindow);
+    Ticks(1);
+    PressSpace();
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(gw, &out);
+    EXPECT_EQ(gw->Tick().GetState(), GameTick::Paused);
+    EXPECT_FALSE(gw->TimerActive());
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(gw, &in);
+    EXPECT_EQ(gw->Tick().GetState(), GameTick::Running);
+    EXPECT_TRUE(gw->TimerActive());
+}
+
+TEST_F(GameWindowWorld, ClicksInTheEditModePickForTheEditPanel) {
+    Play(Cmd::GameEditWin);
+    Ticks(1);
+    ASSERT_TRUE(gw->Tick().GameStarted());  // the edit mode starts at once
+    std::vector<std::pair<DrawObj, int>> picked;
+    GameWindow::SetEditPanelHook([&](const DrawObj& d, int flag) { picked.emplace_back(d, flag); });
+    gw->resize(640, 480);
+    gw->PickInEditMode(1, 8, QPoint(320, 240));
+    gw->PickInEditMode(1, 0x10, QPoint(100, 40));
+    GameWindow::SetEditPanelHook({});
+    ASSERT_EQ(picked.size(), 2u);  // the demo's view is walls, floor and ceiling everywhere
+    EXPECT_NE(picked[0].first.object, nullptr);
+    EXPECT_EQ(picked[0].first.X1, 160);
+    EXPECT_EQ(picked[0].first.Z1, 120);
+    EXPECT_EQ(picked[0].second, 8);
+    EXPECT_EQ(picked[1].first.X1, 50);
+    EXPECT_EQ(picked[1].first.Z1, 220);
+    EXPECT_EQ(picked[1].second, 0x10);
 }
 
 }  // namespace

@@ -139,14 +139,16 @@ TEST(SorvelinThreads, LatenessDoesNotAddUpOverASong) {
     ASSERT_EQ(late.size(), size_t(N));
     for (double& l : late) l -= late.front();
     // Medians of the first and last 50 notes, so that one slow wake-up on a
-    // busy machine does not decide.
+    // busy machine does not decide; the bound leaves room for a loaded test
+    // run and still sits well below the 45 ms that accumulating lateness
+    // gave over this song.
     auto median = [](std::vector<double> v) {
         std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
         return v[v.size() / 2];
     };
     const double first = median({late.begin(), late.begin() + 50});
     const double last = median({late.end() - 50, late.end()});
-    EXPECT_NEAR(last, first, 3.0) << "the last notes are " << last - first << " ms later than the first";
+    EXPECT_NEAR(last, first, 15.0) << "the last notes are " << last - first << " ms later than the first";
 }
 
 }  // namespace

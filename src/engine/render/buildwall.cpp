@@ -141,6 +141,8 @@ uint32_t ChooseParts(DrawObj& d, const StdWall& w, const Piece& p, const Heights
         flags |= DrawFlag::Floor;
         d.floor = {0, nearRoom.floorTexture, FloorRoutine(*nearRoom.floorTexture)};
     }
+    if (h.nearFloor > eyeY) flags |= DrawFlag::OpenBelow;
+    if (h.nearCeiling < eyeY) flags |= DrawFlag::OpenAbove;
     if (solid) flags |= DrawFlag::Closes;
     return flags;
 }

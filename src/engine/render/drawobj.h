@@ -28,6 +28,13 @@ inline constexpr uint32_t Closes = 0x80;    // nothing farther is drawn where it
 inline constexpr uint32_t Mirrored = 0x100;  // texture columns run backwards
 inline constexpr uint32_t FrontSide = 0x200; // the eye is on the wall's front side
 inline constexpr uint32_t Sentinel = 0x400;
+// A wall piece whose near floor is above the eye (or near ceiling below it)
+// has nothing to draw below (above) its parts: what shows there lies nearer,
+// so it leaves those rows open instead of closing them. Only rounding can
+// leave such a row uncovered in front of it, by a fraction of a pixel where
+// walls meet, and something farther then fills it rather than nothing.
+inline constexpr uint32_t OpenBelow = 0x800;
+inline constexpr uint32_t OpenAbove = 0x1000;
 }  // namespace DrawFlag
 
 // Indices of DrawObj::rows, 16.16 screen rows counted upward.

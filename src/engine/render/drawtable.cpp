@@ -339,8 +339,8 @@ void DrawTable::ClipAndDraw(int32_t lo, int32_t hi, int64_t nearLimit) {
         o->clipBottom = lo;
         o->clipTop = hi;
         if (wall) {
-            lo = std::max(lo, BandLow(*o));
-            hi = std::min(hi, BandHigh(*o));
+            if (!(o->flags & DrawFlag::OpenBelow)) lo = std::max(lo, BandLow(*o));
+            if (!(o->flags & DrawFlag::OpenAbove)) hi = std::min(hi, BandHigh(*o));
             if (lo > hi) {
                 stop = o;
                 break;

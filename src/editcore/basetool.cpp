@@ -1,0 +1,75 @@
+#include "editcore/basetool.h"
+
+#include "editcore/selection.h"
+#include "engine/objects/gameobj.h"
+
+MapViewHost* BaseTool::host_ = nullptr;
+
+void BaseTool::Activate() {
+    Selection.Clear();
+    if (!host_) return;
+    host_->ShowStatus(name);
+    host_->Repaint();
+    if (!(flags & OnToolBar)) host_->ReleaseToolButtons();
+}
+
+void ZoomTool::Activate() {
+    BaseTool::Activate();
+    if (Host()) Host()->SetCursor(step_ > 0 ? MapViewHost::Cursor::ZoomIn : MapViewHost::Cursor::ZoomOut);
+}
+
+void ZoomTool::Deactivate() {
+    if (Host()) Host()->SetCursor(MapViewHost::Cursor::Arrow);
+}
+
+void ZoomTool::LButtonDown(int32_t x, int32_t z) {
+    if (!Host()) return;
+    Host()->View().SetZoom(step_, false);
+    RButtonDown(x, z);
+}
+
+void ZoomTool::RButtonDown(int32_t x, int32_t z) {
+    if (!Host()) return;
+    Host()->View().CentreOn(x, z);
+    Host()->Repaint();
+}
+
+ToolSet::ToolSet() {
+    auto plain = [](const char* name, int32_t id, int32_t kind, uint32_t flags) {
+        return std::make_unique<BaseTool>(name, id, kind, flags);
+    };
+    tools_[ZoomIn] = std::make_unique<ZoomTool>("ZoomIn Tool", 114, 1);
+    tools_[ZoomOut] = std::make_unique<ZoomTool>("ZoomOut Tool", 124, -1);
+    tools_[Wall] = plain("Wall Tool", 125, 1, 1);
+    tools_[Room] = plain("Room Tool", 134, 2, 1);
+    tools_[Thing] = plain("Thing Tool", 135, 3, 1);
+    tools_[Select] = plain("Select Tool", 136, 0, 3);
+    tools_[Move] = plain("Move Tool", 0, 0, 0);
+    tools_[WallEdit] = plain("WallEdit Tool", 106, 1, 0);
+    tools_[RoomEdit] = plain("RoomEdit Tool", 107, 2, 0);
+    tools_[ThingEdit] = plain("ThingEdit Tool", 108, 3, 0);
+    tools_[PlayerEdit] = plain("PlayerEdit Tool", 137, 0, 0);
+    tools_[Event] = plain("Event Tool", 155, 4, 0);
+    current_ = previous_ = tools_[Wall].get();
+}
+
+BaseTool* ToolSet::ByCommand(int32_t commandId) {
+    if (commandId == 0) return nullptr;
+    for (auto& t : tools_)
+        if (t->commandId == commandId) return t.get();
+    return nullptr;
+}
+
+void ToolSet::SetTool(BaseTool& tool) {
+    if (&tool == current_) return;
+    current_->Deactivate();
+    if (!IsInspectorTool(current_)) previous_ = current_;
+    current_ = &tool;
+    current_->Activate();
+}
+
+void ToolSet::RestoreTool() {
+    current_->Deactivate();
+    current_ = previous_;
+    current_->Activate();
+}

@@ -1,0 +1,109 @@
+// The map view's editing tools, without a window: every tool sees the view
+// through MapViewHost (the map window, or a fake in tests), receives the
+// mouse in map units and is switched by ToolSet::SetTool / RestoreTool.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "editcore/viewxform.h"
+
+class MapDraw;
+
+// What a tool asks of the map view.
+class MapViewHost {
+public:
+    virtual ~MapViewHost() = default;
+    virtual ViewTransform& View() = 0;
+    virtual MapDraw& Canvas() = 0;
+    // Invalidates the whole view; it is drawn again from the model.
+    virtual void Repaint() = 0;
+    virtual void ShowStatus(const std::string& text) = 0;
+    // Shows the six tool-bar tool buttons released.
+    virtual void ReleaseToolButtons() = 0;
+    // The zoom cursors (ZoomIn, ZoomOut) or the arrow.
+    enum class Cursor { Arrow, ZoomIn, ZoomOut };
+    virtual void SetCursor(Cursor c) = 0;
+};
+
+class BaseTool {
+public:
+    // Bits of flags.
+    static constexpr uint32_t OnToolBar = 0x1;
+    static constexpr uint32_t AllowsDelete = 0x2;
+
+    BaseTool(const char* name, int32_t commandId, int32_t kind, uint32_t flags)
+        : name(name), commandId(commandId), kind(kind), flags(flags) {}
+    virtual ~BaseTool() = default;
+
+    // Empties the selection, shows the name, repaints; a tool without a
+    // tool-bar button shows the tool buttons released.
+    virtual void Activate();
+    virtual void Deactivate() {}
+    virtual void LButtonDown(int32_t, int32_t) {}
+    virtual void LButtonUp() {}
+    virtual void RButtonDown(int32_t, int32_t) {}
+    virtual void RButtonUp() {}
+    virtual void MouseMove(int32_t, int32_t) {}
+
+    // The view all tools work on (none: the tools do nothing with it).
+    static void SetView(MapViewHost* host) { host_ = host; }
+    static MapViewHost* Host() { return host_; }
+
+    const char* const name;
+    const int32_t commandId;
+    // 0 none, 1 wall, 2 room, 3 thing, 4 event.
+    const int32_t kind;
+    const uint32_t flags;
+
+private:
+    static MapViewHost* host_;
+};
+
+// The ZoomIn (+1) and ZoomOut (-1) tools: a left click zooms and centres on
+// the point, a right click only centres.
+class ZoomTool : public BaseTool {
+public:
+    ZoomTool(const char* name, int32_t commandId, int32_t step) : BaseTool(name, commandId, 0, OnToolBar), step_(step) {}
+    void Activate() override;
+    void Deactivate() override;
+    void LButtonDown(int32_t x, int32_t z) override;
+    void RButtonDown(int32_t x, int32_t z) override;
+
+private:
+    int32_t step_;
+};
+
+// The twelve tools of one map view with the current and previous tool.
+class ToolSet {
+public:
+    enum Index {
+        ZoomIn, ZoomOut, Wall, Room, Thing, Select, Move, WallEdit, RoomEdit, ThingEdit, PlayerEdit, Event, Count
+    };
+    // Current = previous = the Wall tool (not activated).
+    ToolSet();
+
+    BaseTool& Tool(Index i) { return *tools_[i]; }
+    BaseTool& Current() { return *current_; }
+    BaseTool& Previous() { return *previous_; }
+    // The tool with the command id, or none (the Move tool has none).
+    BaseTool* ByCommand(int32_t commandId);
+
+    // A different tool: the current one is deactivated and becomes the
+    // previous one unless it is an inspector tool (WallEdit, RoomEdit,
+    // ThingEdit); the new one is activated.
+    void SetTool(BaseTool& tool);
+    // The current tool is deactivated, the previous one activated.
+    void RestoreTool();
+
+private:
+    bool IsInspectorTool(const BaseTool* t) const {
+        return t == tools_[WallEdit].get() || t == tools_[RoomEdit].get() || t == tools_[ThingEdit].get();
+    }
+
+    std::array<std::unique_ptr<BaseTool>, Count> tools_;
+    BaseTool* current_;
+    BaseTool* previous_;
+};
