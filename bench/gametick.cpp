@@ -2,7 +2,8 @@
 // player walking and turning, the projectiles, explosions, elevators and the
 // panel, and the frame drawn at detail 0 into a null frame sink. On each demo
 // map and on a generated map of 3,960 walls (a grid of rooms of varying
-// heights cut along their diagonals). Reported as ticks per second.
+// heights cut along their diagonals), without and with 100 walking robots.
+// Reported as ticks per second.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -18,10 +19,12 @@
 #include "datakit/datakit.h"
 #include "datakit/maps.h"
 #include "editcore/mapedit.h"
+#include "engine/combat/ai.h"
 #include "engine/classes.h"
 #include "engine/game/display.h"
 #include "engine/map/current.h"
 #include "engine/objects/player.h"
+#include "engine/objects/walker.h"
 #include "engine/pictures/image.h"
 #include "engine/pictures/sprite.h"
 #include "engine/pictures/txload.h"
@@ -73,6 +76,8 @@ void Play(benchmark::State& state, GameMap& map) {
     HeadlessGame game(map);
     Detail = 0;
     game.Start();
+    // The actors hunt and shoot, but the player does not die of it.
+    DamageOn = 0;
     int64_t tick = 0;
     for (auto _ : state) {
         Steer(game, tick++);
@@ -82,6 +87,7 @@ void Play(benchmark::State& state, GameMap& map) {
     double walls = 0;
     for (int32_t i = 0; i < map.Count(); ++i) walls += double(map.SubMapAt(i).walls.Count());
     state.counters["walls"] = walls;
+    state.counters["actors"] = double(AI::List().Count());
     game.Stop();
 }
 
@@ -121,6 +127,20 @@ void GeneratedMap(benchmark::State& state) {
     SubMap& s = map.SubMapAt(0);
     s.SetModified(true);
     Compile(s);
+    // Walking robots awake from the start, spread over the grid.
+    static std::unique_ptr<Sprite> robot = LoadSprite("system\\weapons\\robot.anm");
+    std::srand(7);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const mapgen::Probe& p = probes[static_cast<size_t>(std::rand()) % probes.size()];
+        auto* w = new Walker();
+        w->CopyFrom(nullptr, 0);
+        w->sprite = robot.get();
+        w->options |= AiAnim::ActiveFromStart;
+        w->x = p.x << 16;
+        w->z = p.z << 16;
+        w->heading = std::rand() & 1023;
+        s.things.Add(w);
+    }
     Player& start = map.StartPlayer();
     start.x = probes[probes.size() / 2].x << 16;
     start.z = probes[probes.size() / 2].z << 16;
@@ -131,6 +151,6 @@ void GeneratedMap(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(DemoMap)->DenseRange(0, int(std::size(datakit::DemoMaps)) - 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(GeneratedMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GeneratedMap)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -9,6 +9,8 @@
 #include "datakit/maps.h"
 #include "engine/classes.h"
 #include "engine/game/controlpanel.h"
+#include "engine/game/robotpanel.h"
+#include "engine/pictures/pixmap.h"
 #include "engine/map/gamemap.h"
 #include "engine/pictures/txload.h"
 #include "foundation/font.h"
@@ -40,6 +42,13 @@ const Phase Script[] = {
     {302, {K::Up, K::V}},
     {380, {K::Right, K::C, K::Up, K::D}},
     {440, {K::Left, K::Down, K::PageDown}},
+    // Round the rest of the view sizes: 4, 0 (the whole frame), 1.
+    {450, {F3}},
+    {452, {K::Up}},
+    {470, {F3}},
+    {472, {K::Right}},
+    {490, {F3}},
+    {492, {}},
 };
 
 TEST(DemoPlay, EveryDemoMapPlaysAndStopsAsItWasLoaded) {
@@ -60,7 +69,16 @@ TEST(DemoPlay, EveryDemoMapPlaysAndStopsAsItWasLoaded) {
             GameMapFileName = path;
             game.Start();
             ASSERT_EQ(GameRunning, 1);
-            EXPECT_NE(CurrentPanel, &PlainPanel());
+            EXPECT_EQ(CurrentPanel, &TheRobotPanel());
+            // The walking panel shows the pistol, the weapon the player starts with.
+            {
+                const std::unique_ptr<PixMap> pistol = LoadPanelPicture("pistol.pmp", "", 0);
+                int same = 0;
+                for (int32_t x = 0; x < pistol->width; ++x)
+                    for (int32_t y = 0; y < pistol->height; ++y)
+                        same += FrameBuffer[size_t(16 + y) * FrameWidth + size_t(15 + x)] == pistol->At(x, y);
+                EXPECT_EQ(same, pistol->width * pistol->height);
+            }
             size_t phase = 0;
             for (int tick = 0; tick < 500; ++tick) {
                 if (phase < std::size(Script) && Script[phase].from == tick) {
@@ -74,6 +92,7 @@ TEST(DemoPlay, EveryDemoMapPlaysAndStopsAsItWasLoaded) {
                 EXPECT_LE(FrameTime, 200);
             }
             EXPECT_GE(game.sink.Presented(), 500);
+            EXPECT_EQ(CurrentViewSize(), 1);
             game.keys.ReleaseAll();
             game.Stop();
             EXPECT_EQ(GameRunning, 0);

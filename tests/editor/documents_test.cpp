@@ -335,14 +335,17 @@ namespace {
 
 TEST_F(Documents, CommandsOfLaterWindowsPlugIntoTheClient) {
     Start();
-    EXPECT_FALSE(app->Router().State(Cmd::MapWindow).enabled);
+    EXPECT_FALSE(app->Router().State(Cmd::ConvertBitmap).enabled);
     int ran = 0;
     bool allowed = false;
-    Client().PlugCommand(Cmd::MapWindow, [&] { ++ran; }, [&] { return CommandState{allowed, false}; });
-    EXPECT_FALSE(app->Router().Run(Cmd::MapWindow));
+    Client().PlugCommand(Cmd::ConvertBitmap, [&] { ++ran; }, [&] { return CommandState{allowed, false}; });
+    EXPECT_FALSE(app->Router().Run(Cmd::ConvertBitmap));
     allowed = true;
-    EXPECT_TRUE(app->Router().Run(Cmd::MapWindow));
+    EXPECT_TRUE(app->Router().Run(Cmd::ConvertBitmap));
     EXPECT_EQ(ran, 1);
+    // The map window plugs its command in when the application starts.
+    EXPECT_TRUE(Client().HandlesCommand(Cmd::MapWindow));
+    EXPECT_TRUE(app->Router().State(Cmd::MapWindow).enabled);
 }
 
 }  // namespace

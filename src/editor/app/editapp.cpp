@@ -11,6 +11,7 @@
 #include "editor/dialogs/aboutdlg.h"
 #include "editor/frame/decmdiframe.h"
 #include "editor/frame/editclient.h"
+#include "editor/mapview/mapwindow.h"
 #include "foundation/except.h"
 #include "platform/prompt.h"
 #include "platform/qt/qtprompter.h"
@@ -45,6 +46,7 @@ EditApp::~EditApp() {
 
 void EditApp::InitMainWindow(bool show) {
     client_ = new EditClient;
+    PlugMapWindow(*client_);
     frame_ = std::make_unique<DecMDIFrame>(Name, client_, router_);
     client_->SetCaptionSink([this](const QString& t) { frame_->setWindowTitle(t); });
     // Message boxes of the toolkit, unless the program was given other ones.

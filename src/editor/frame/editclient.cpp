@@ -16,6 +16,7 @@
 #include "editor/frame/logownd.h"
 #include "editor/game/gamewindow.h"
 #include "editor/game/viewpalette.h"
+#include "editor/mapview/mapwindow.h"
 #include "engine/audio/gameaudio.h"
 #include "engine/game/session.h"
 #include "engine/audio/midiconv.h"
@@ -124,6 +125,7 @@ void EditClient::New() {
     map.MakeCurrent(-1);
     SetCaption("WENDROVIK - [UNTITLED]");
     if (gameWindow_) gameWindow_->Reset();
+    if (MapWindow* w = MapWindow::Current()) w->ZoomToFit();
 }
 
 void EditClient::Open() {
@@ -152,6 +154,7 @@ void EditClient::OpenMapFile(const std::string& path) {
     GameMapFileName = path;
     SetCaption("WENDROVIK - [" + path + "]");
     if (gameWindow_) gameWindow_->Reset();
+    if (MapWindow* w = MapWindow::Current()) w->ZoomToFit();
 }
 
 bool EditClient::Save() {

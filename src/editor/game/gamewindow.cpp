@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 
@@ -11,6 +12,7 @@
 #include "editor/game/session_seam.h"
 #include "engine/game/clock.h"
 #include "engine/game/input.h"
+#include "engine/game/joystick.h"
 #include "engine/game/gamestate.h"
 #include "engine/map/gamemap.h"
 #include "engine/objects/player.h"
@@ -85,6 +87,7 @@ GameWindow::GameWindow(QWidget* parent, PostTarget* client)
         tick_.Tick();
     });
     FrameDib().SetListener([this] { Repaint(); });
+    CalibrateJoystick();
     tick_.ForgetKeys();
 }
 
@@ -92,6 +95,28 @@ GameWindow::~GameWindow() {
     CanClose();
     FrameDib().SetListener({});
     if (g_instance == this) g_instance = nullptr;
+}
+
+void GameWindow::CalibrateJoystick() {
+    Joystick* stick = GameJoystick.get();
+    if (!stick || !stick->enabled || !stick->needsCalibration) return;
+    // The calibration reads the stick once a tick while the window system
+    // goes on; ESC (which the calibration reads itself) or the box's Cancel
+    // ends it.
+    QMessageBox box(QMessageBox::Information, "Calibrate joystick",
+                    "Move joystick to extremes,\nthen center and press firebutton 1.\n\nPress ESC to abort.",
+                    QMessageBox::Cancel, parentWidget());
+    box.setTextFormat(Qt::PlainText);
+    stick->BeginCalibration();
+    QTimer step;
+    step.setTimerType(Qt::PreciseTimer);
+    connect(&step, &QTimer::timeout, &box, [&] {
+        if (stick->StepCalibration() != Joystick::CalibrationResult::Running) box.done(0);
+    });
+    step.start(TickMs);
+    box.exec();
+    step.stop();
+    if (stick->Calibrating()) stick->AbandonCalibration();
 }
 
 bool GameWindow::CanClose() {

@@ -105,6 +105,8 @@ private:
     void ToggleFullScreen() override;
     void PostNextMap(int result) override;
 
+    // A joystick that is on but not calibrated is calibrated first.
+    void CalibrateJoystick();
     void EnterFullScreen();
     void LeaveFullScreen();
     void Repaint();

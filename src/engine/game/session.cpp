@@ -8,7 +8,9 @@
 
 #include "engine/audio/gameaudio.h"
 #include "engine/audio/soundfx.h"
+#include "engine/combat/ai.h"
 #include "engine/combat/explosions.h"
+#include "engine/combat/missilelock.h"
 #include "engine/combat/shoot.h"
 #include "engine/combat/weapons.h"
 #include "engine/events/eventqueue.h"
@@ -46,10 +48,9 @@ uint32_t g_lastFrame = 0;
 void TickElevators() { Elevators.Tick(); }
 void TickPanel() { CurrentPanel->Tick(); }
 
-// The world's part of a tick, in order. The actors' step joins it when their
-// scheduler comes in; an empty step is skipped.
+// The world's part of a tick, in order.
 void (*const WorldSteps[])() = {
-    nullptr,  // the actors think and move
+    &AI::Update,
     &Shoot::Update,
     &Explosions::Update,
     &TickElevators,
@@ -57,10 +58,12 @@ void (*const WorldSteps[])() = {
 };
 
 // The run-time lists emptied: explosions, projectiles and debris deleted,
-// the moving elevators let go (the AI list never owns its actors).
+// the moving elevators and the thinking actors let go (neither list owns
+// its entries).
 void ClearRunTimeLists() {
     StopCombat();
     Elevators.Clear();
+    AI::Flush();
 }
 
 // What play changes in the map's objects, kept at game start and put back
@@ -192,12 +195,14 @@ void InitGameSession() {
     ::SetViewSize(0);
     TheFrameSteps.UpdateFrameTime = &UpdateFrameTime;
     TheFrameSteps.FrameTime = &FrameTime;
+    TheFrameSteps.LockCandidate = [] { return MissileLock.current != nullptr; };
     InstallPlayerInputHooks();
     InstallPanelHooks();
 }
 
 void ResetGameLists() {
     StopGame();
+    AI::Clear();
     ClearRunTimeLists();
     GameRunning = 0;
 }
@@ -207,8 +212,9 @@ void OnMapLoaded() {}
 void FlushGameLists() { ClearRunTimeLists(); }
 
 void StartGame() {
-    if (GameRunning) StopGame();
+    // The player that plays: a stop re-publishes the map's start player.
     Player* player = CurrentPlayer;
+    if (GameRunning) StopGame();
     DamageOn = 1;
     WalkThrough = 0;
     if (CurrentMap) {
@@ -219,6 +225,8 @@ void StartGame() {
             CurrentTexturesScope own(g_gamePictures.get());
             StartCombat();
         }
+        // The actors count themselves in as their game starts.
+        LiveTargets = 0;
         CurrentMap->StartGame();
     }
     ClearText();
@@ -232,7 +240,6 @@ void StartGame() {
     PresentFrame();
     GameRunning = 1;
     g_lastFrame = 0;
-    LiveTargets = 0;
 }
 
 void StopGame() {

@@ -39,6 +39,12 @@ public:
     int ticks = 0;
 };
 
+// An actor that counts itself in as its game starts.
+class CountedThing : public fakes::FakeThing {
+public:
+    void StartGame(int32_t) override { ++LiveTargets; }
+};
+
 class SpySounds : public SoundEffects {
 public:
     void PlaySoundEffect(int) override {}
@@ -57,7 +63,8 @@ protected:
         thing = AddThing(*map, 0, "thing");
         player.CopyStart(map->StartPlayer(), true);
         player.UpdateCamera();
-        fakes::OnMessage() = [this](GameObj*, uint32_t m) {
+        fakes::OnMessage() = [this](GameObj* obj, uint32_t m) {
+            if (obj != thing) return;
             if (m == MapStart) Trace().push_back(std::string("map start, audio ") + (GameAudioStarted() ? "on" : "off"));
             if (m == MapEnd) {
                 Trace().push_back(std::string("map end, audio ") + (GameAudioStarted() ? "on" : "off"));
@@ -93,6 +100,8 @@ protected:
 };
 
 TEST_F(SessionTest, StartRunsItsStepsInOrderAndARestartStopsFirst) {
+    map->SubMapAt(0).things.Add(new CountedThing());
+    map->SubMapAt(0).things.Add(new CountedThing());
     DamageOn = 0;
     WalkThrough = 1;
     LiveTargets = 7;
@@ -100,7 +109,7 @@ TEST_F(SessionTest, StartRunsItsStepsInOrderAndARestartStopsFirst) {
     EXPECT_EQ(GameRunning, 1);
     EXPECT_EQ(DamageOn, 1);
     EXPECT_EQ(WalkThrough, 0);
-    EXPECT_EQ(LiveTargets, 0);
+    EXPECT_EQ(LiveTargets, 2);  // counted afresh by the actors' start
     const std::vector<std::string> start = {"map start, audio off", "sound requests reset", "panel start",
                                             "panel background", "player starts its level"};
     EXPECT_EQ(Trace(), start);
@@ -115,6 +124,9 @@ TEST_F(SessionTest, StartRunsItsStepsInOrderAndARestartStopsFirst) {
     EXPECT_EQ(Trace(), restart);
     EXPECT_EQ(GameRunning, 1);
     EXPECT_TRUE(GameAudioStarted());
+    EXPECT_EQ(LiveTargets, 2);
+    // The live player starts its level again, not the map's start player.
+    EXPECT_EQ(CurrentPlayer, &player);
 }
 
 TEST_F(SessionTest, StopDeliversWaitingEventsAndLeavesNothingRunning) {
