@@ -106,6 +106,9 @@ TEST(EditorUnderX, WithoutItsSettingsFileItShowsTheExceptionAndEnds) {
     std::vector<std::string> env = x.Env();
     env.push_back("QT_QPA_PLATFORM=xcb");
     env.push_back("SDL_AUDIODRIVER=dummy");
+    // The toolkit's session bus library keeps memory to the end; a sanitizer
+    // build must not turn that into the exit code checked here.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
     Child editor({WR_WROVIK_FILE}, env, dir.str());
     ASSERT_TRUE(editor.Started());
     ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", "^Exception$", "windowfocus", "--sync"}), 0);

@@ -60,10 +60,20 @@ FloorRowRun* RunOf(const Room* room, int32_t block, int32_t relHeight, int32_t h
 
 // After rows r0..r1 took the surface's key: the other runs lose them, the
 // surface's run grows by them (or is started, in the place of the shortest).
+// Rows passLo..passHi (none when passLo > passHi) are the surface's run's
+// already and held the key before: no other run has them.
 void NoteRun(FloorRowRun* own, const Room* room, int32_t block, int32_t relHeight, int32_t horizon, int32_t r0,
-             int32_t r1) {
-    for (FloorRowRun& run : FloorRowRuns)
-        if (&run != own) run.Remove(r0, r1);
+             int32_t r1, int32_t passLo, int32_t passHi) {
+    if (passLo > passHi) {
+        for (FloorRowRun& run : FloorRowRuns)
+            if (&run != own) run.Remove(r0, r1);
+    } else {
+        for (FloorRowRun& run : FloorRowRuns) {
+            if (&run == own) continue;
+            if (r0 < passLo) run.Remove(r0, passLo - 1);
+            if (passHi < r1) run.Remove(passHi + 1, r1);
+        }
+    }
     if (!room) return;  // rows of no room are never passed over
     if (own && own->lo <= r1 + 1 && r0 <= own->hi + 1) {
         own->lo = std::min(own->lo, r0);
@@ -71,10 +81,16 @@ void NoteRun(FloorRowRun* own, const Room* room, int32_t block, int32_t relHeigh
         return;
     }
     if (!own) {
-        own = &FloorRowRuns[0];
-        for (FloorRowRun& run : FloorRowRuns)
-            if (run.hi - run.lo < own->hi - own->lo) own = &run;
-        *own = FloorRowRun{room, block, relHeight, horizon, r0, r1};
+        // The shortest run goes, found by selections (no branch to mispredict).
+        int best = 0;
+        int32_t bestRows = FloorRowRuns[0].hi - FloorRowRuns[0].lo;
+        for (int i = 1; i < FloorRowRunCount; ++i) {
+            const int32_t rows = FloorRowRuns[i].hi - FloorRowRuns[i].lo;
+            const bool shorter = rows < bestRows;
+            best = shorter ? i : best;
+            bestRows = shorter ? rows : bestRows;
+        }
+        FloorRowRuns[best] = FloorRowRun{room, block, relHeight, horizon, r0, r1};
     } else if (r1 - r0 > own->hi - own->lo) {
         own->lo = r0;
         own->hi = r1;
@@ -115,7 +131,8 @@ void FloorColumn(DrawObj& d, int32_t value, int32_t relHeight, int32_t rowFrom, 
     }
     for (int32_t r = s.r0; r < passLo; ++r) row(r);
     for (int32_t r = passHi + 1; r <= s.r1; ++r) row(r);
-    NoteRun(own, d.room, b.c0, relHeight, horizon, s.r0, s.r1);
+    // A column that passed over all its rows changed no entry.
+    if (passLo != s.r0 || passHi != s.r1) NoteRun(own, d.room, b.c0, relHeight, horizon, s.r0, s.r1, passLo, passHi);
 }
 
 // Relative heights: the flat floors from the eye's 16.16 height, the

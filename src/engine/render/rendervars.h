@@ -6,6 +6,7 @@
 
 #include "engine/game/display.h"
 #include "engine/render/camera.h"
+#include "foundation/fixed.h"
 #include "foundation/frame.h"
 
 class Room;
@@ -19,10 +20,23 @@ constexpr int32_t Saturate32(Wide v) {
 // The column being swept, less 160 (published by the column sweep).
 extern int32_t CurrentColumnOffset;
 
-// The horizon's shift of the centre row for the frame, 16.16 rows, and the
-// tangent of the pitch it comes from; both from the clamped pitch.
-int32_t HorizonOffset();
-int32_t ViewPitchTan();
+// The steepest look up or down the renderer draws: tan(67.5 degrees) keeps
+// the horizon within a few frame heights and far from the tangent table's
+// infinite entries.
+inline constexpr int32_t MaxViewPitch = 192;
+
+// The tangent of the clamped pitch and the horizon's shift of the centre row
+// it gives, 16.16 rows. Inline: every floor and ceiling column asks.
+inline int32_t ViewPitchTan() {
+    int32_t p = TheCamera.pitch;
+    // The player keeps the pitch as a signed angle; one that went round is
+    // folded back into -512..511 first.
+    p = ((p + 512) & AngleMask) - 512;
+    if (p > MaxViewPitch) p = MaxViewPitch;
+    if (p < -MaxViewPitch) p = -MaxViewPitch;
+    return TanTable[p & AngleMask];
+}
+inline int32_t HorizonOffset() { return ViewPitchTan() * 256; }
 
 // The sky's offsets for the frame: whole columns (a full turn is 1800) and
 // whole rows.
@@ -59,13 +73,16 @@ struct FloorRowRun {
     int32_t horizon = 0;
     int32_t lo = 0, hi = -1;  // the rows; none when lo > hi
 
-    // Takes rows a..b out of the run, keeping the longer part left.
+    // Takes rows a..b out of the run, keeping the longer part left. Written
+    // as selections, not branches: which runs a column's rows meet differs
+    // from column to column.
     void Remove(int32_t a, int32_t b) {
-        if (b < lo || a > hi) return;
-        if (a - lo >= hi - b)
-            hi = a - 1;
-        else
-            lo = b + 1;
+        const bool meets = b >= lo && a <= hi;
+        const bool keepLow = a - lo >= hi - b;
+        const int32_t newHi = meets && keepLow ? a - 1 : hi;
+        const int32_t newLo = meets && !keepLow ? b + 1 : lo;
+        hi = newHi;
+        lo = newLo;
     }
 };
 inline constexpr int FloorRowRunCount = 8;
