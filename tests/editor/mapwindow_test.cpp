@@ -3,7 +3,13 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include "editcore/checkerrors.h"
 #include "editcore/dragshape.h"
+#include "editcore/mapcheck.h"
+#include "editcore/mapedit.h"
+#include "editcore/newobj.h"
+#include "editor/mapview/checkmapdlg.h"
+#include <QListWidget>
 #include "editcore/selection.h"
 #include "engine/objects/wall.h"
 #include <QLineEdit>
@@ -179,6 +185,35 @@ TEST_F(MapWindowTest, ARealMouseDragDrawsAWall) {
     EXPECT_FALSE(MapTool::InProgress());
     // The coordinate fields show the snapped point of the last move.
     EXPECT_EQ(Frame().XField()->text(), QString::asprintf("%5d", b.x));
+}
+
+TEST_F(MapWindowTest, CheckSubMapOpensTheFindingsAndAChoiceSelectsTheObject) {
+    Start();
+    Client().OpenMapFile(MapPath("demo1.map"));
+    MapWindow& w = OpenMapWindow();
+    // A lone wall without rooms far from the rest: it has findings.
+    Wall* lone = NewWall(5000, 5000, 5200, 5000);
+    ASSERT_NE(lone, nullptr);
+    ASSERT_TRUE(app->Router().Run(Cmd::CheckSubMap));
+    QList<CheckMapDlg*> dialogs = w.findChildren<CheckMapDlg*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    CheckMapDlg& dlg = *dialogs[0];
+    EXPECT_EQ(dlg.windowTitle(), "Check Map");
+    const int row = MapCheckErrors.IndexOf(lone);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(dlg.Objects()->count(), int(MapCheckErrors.Count()));
+    EXPECT_EQ(dlg.Objects()->item(row)->text().toStdString(), DescribeObject(lone));
+    dlg.Objects()->setCurrentRow(row);
+    ASSERT_EQ(Selection.Count(), 1u);
+    EXPECT_EQ(Selection[0]->object, lone);
+    ASSERT_GT(dlg.Errors()->count(), 0);
+    EXPECT_TRUE(dlg.Errors()->item(0)->text().startsWith(MapErrorText(MapCheckErrors[uint32_t(row)]->errors[0]->code)));
+    // Deleting the object takes its findings away; the list follows on activation.
+    Selection.Clear();
+    DeleteObject(TheGameMap(), lone);
+    dlg.Refill();
+    EXPECT_EQ(dlg.Objects()->count(), int(MapCheckErrors.Count()));
+    dlg.close();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "editor/app/gamedata.h"
 #include "editor/frame/decmdiframe.h"
 #include "editor/frame/editclient.h"
+#include "editor/mapview/checkmapdlg.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
 #include "engine/objects/player.h"
@@ -408,6 +409,7 @@ std::optional<CommandState> MapWindow::CommandEnabler(int id) const {
 }
 
 void PlugMapWindow(EditClient& client) {
+    CheckMapDlg::Install();
     client.PlugCommand(Cmd::MapWindow, [&client] {
         if (MapWindow* open = MapWindow::Current()) {
             for (QMdiSubWindow* sub : client.subWindowList())
