@@ -1,9 +1,18 @@
 #include "editcore/basetool.h"
 
+#include "editcore/dragshape.h"
+#include "editcore/edittools.h"
 #include "editcore/selection.h"
 #include "engine/objects/gameobj.h"
 
 MapViewHost* BaseTool::host_ = nullptr;
+int ModalInspector = 0;
+
+void BaseTool::SetView(MapViewHost* host) {
+    host_ = host;
+    MapTool::SetCanvas(host ? &host->Canvas() : nullptr);
+    CreateDragShapes();
+}
 
 void BaseTool::Activate() {
     Selection.Clear();
@@ -40,11 +49,11 @@ ToolSet::ToolSet() {
     };
     tools_[ZoomIn] = std::make_unique<ZoomTool>("ZoomIn Tool", 114, 1);
     tools_[ZoomOut] = std::make_unique<ZoomTool>("ZoomOut Tool", 124, -1);
-    tools_[Wall] = plain("Wall Tool", 125, 1, 1);
-    tools_[Room] = plain("Room Tool", 134, 2, 1);
-    tools_[Thing] = plain("Thing Tool", 135, 3, 1);
-    tools_[Select] = plain("Select Tool", 136, 0, 3);
-    tools_[Move] = plain("Move Tool", 0, 0, 0);
+    tools_[Wall] = std::make_unique<WallTool>();
+    tools_[Room] = std::make_unique<RoomTool>();
+    tools_[Thing] = std::make_unique<ThingTool>();
+    tools_[Select] = std::make_unique<SelectTool>();
+    tools_[Move] = std::make_unique<MoveTool>();
     tools_[WallEdit] = plain("WallEdit Tool", 106, 1, 0);
     tools_[RoomEdit] = plain("RoomEdit Tool", 107, 2, 0);
     tools_[ThingEdit] = plain("ThingEdit Tool", 108, 3, 0);

@@ -10,6 +10,7 @@
 
 #include "editcore/viewxform.h"
 
+class GameObj;
 class MapDraw;
 
 // What a tool asks of the map view.
@@ -26,7 +27,17 @@ public:
     // The zoom cursors (ZoomIn, ZoomOut) or the arrow.
     enum class Cursor { Arrow, ZoomIn, ZoomOut };
     virtual void SetCursor(Cursor c) = 0;
+    // Keys read as held at a button event.
+    enum class Key { Ctrl, Shift, Delete, Space };
+    virtual bool IsHeld(Key key) const = 0;
+    // Runs the inspector of the object (a wall, room or thing) modally; the
+    // dialogs fill this in, until then nothing is shown.
+    virtual void RunModalInspector(GameObj*) {}
 };
+
+// Set while a tool runs an inspector modally: the inspectors then neither
+// switch tools when activated nor restore the previous tool when closed.
+extern int ModalInspector;
 
 class BaseTool {
 public:
@@ -49,7 +60,8 @@ public:
     virtual void MouseMove(int32_t, int32_t) {}
 
     // The view all tools work on (none: the tools do nothing with it).
-    static void SetView(MapViewHost* host) { host_ = host; }
+    // Also ends any drag without committing it.
+    static void SetView(MapViewHost* host);
     static MapViewHost* Host() { return host_; }
 
     const char* const name;

@@ -35,6 +35,8 @@
 #include "engine/game/gamestate.h"
 #include "engine/map/gamefile.h"
 #include "engine/map/gamemap.h"
+#include "engine/combat/ai.h"
+#include "engine/objects/aianim.h"
 #include "engine/objects/elevator.h"
 #include "engine/objects/player.h"
 #include "engine/objects/roomeffect.h"
@@ -390,6 +392,10 @@ TEST_F(DataSet, PicturesTheGameOpensByNameExist) {
         {"objects\\lasergun.spt", "Sprite"},        {"objects\\rocketl.spt", "Sprite"},
         {"objects\\chaingun.spt", "Sprite"},        {"sky\\dusk.smg", "SkyImage"},
         {"walls\\grate.wsp", "WallSprite"},         {"walls\\switch.ims", "ImageSeq"},
+        {"objects\\cannon.anm", "Sprite3D"},        {"objects\\walker.anm", "Sprite3D"},
+        {"objects\\ship.anm", "Sprite3D"},          {"objects\\hover.anm", "Sprite3D"},
+        {"objects\\mine.anm", "Sprite3D"},          {"objects\\target.anm", "Sprite3D"},
+        {"objects\\pship.anm", "Sprite3D"},
     };
     for (const P& p : pictures) {
         std::unique_ptr<Texture> t = LoadTextureFile(p.name);
@@ -516,6 +522,38 @@ TEST_F(DataSet, FirstDemoShowsEveryFeature) {
     for (int k = 0; k <= 17; ++k) EXPECT_TRUE(kinds.count(k)) << "pick-up kind " << k;
     // The start stands in a room.
     EXPECT_NE(RoomAt(m.map.StartPlayer().x >> 16, m.map.StartPlayer().z >> 16), nullptr);
+}
+
+// Every kind of actor a player can meet stands in a demo map, drawn with a
+// 3-D sequence of its own, and the thinking ones join the AI list when the
+// game starts.
+TEST_F(DataSet, DemoMapsHoldEveryActorKind) {
+    std::set<int32_t> kinds;
+    for (const char* name : datakit::DemoMaps) {
+        LoadedMap m(dir.str(), name);
+        m.map.MakeCurrent(0);
+        GameMode = 1;
+        uint32_t thinking = 0;
+        for (int32_t i = 0; i < m.map.Count(); ++i)
+            for (Thing* t : m.map.SubMapAt(i).things) {
+                auto* a = dynamic_cast<AiAnim*>(t);
+                if (!a) continue;
+                SCOPED_TRACE(std::string(name) + " " + a->ClassName());
+                kinds.insert(a->GetKind());
+                EXPECT_EQ(a->role, Thing::Actor);
+                auto* seq = dynamic_cast<Sprite3D*>(a->sprite);
+                ASSERT_NE(seq, nullptr);
+                EXPECT_EQ(seq->frames.size(), seq->FrameCount() * 5);
+                thinking += a->GetKind() >= 1 && a->GetKind() <= 4;
+            }
+        m.map.StartGame();
+        EXPECT_EQ(AI::List().Count(), thinking) << name;
+        for (AiAnim* a : AI::List()) EXPECT_NE(a->room, nullptr) << name << " " << a->ClassName();
+        m.map.StopGame();
+        AI::Flush();
+    }
+    ResetGameState();
+    EXPECT_EQ(kinds, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST_F(DataSet, SecondDemoJoinsTwoSubMapsByPortals) {

@@ -9,6 +9,8 @@
 #include "datakit/maps.h"
 #include "engine/classes.h"
 #include "engine/game/controlpanel.h"
+#include "engine/game/gamestate.h"
+#include "engine/game/random.h"
 #include "engine/game/robotpanel.h"
 #include "engine/pictures/pixmap.h"
 #include "engine/map/gamemap.h"
@@ -69,6 +71,10 @@ TEST(DemoPlay, EveryDemoMapPlaysAndStopsAsItWasLoaded) {
             GameMapFileName = path;
             game.Start();
             ASSERT_EQ(GameRunning, 1);
+            // The actors fire back: with damage off (the F4 hot key) the
+            // script plays to its end, the same way on every run.
+            DamageOn = 0;
+            SeedGameRandom(1);
             EXPECT_EQ(CurrentPanel, &TheRobotPanel());
             // The walking panel shows the pistol, the weapon the player starts with.
             {

@@ -349,3 +349,36 @@ TEST_F(Documents, CommandsOfLaterWindowsPlugIntoTheClient) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Documents, ConvertMidiAsksBeforeReplacingASongAndMarksTheMapChanged) {
+    Start();
+    Client().OpenMapFile(MapPath("demo1.map"));
+    const std::string midi = (dir.path() / "music" / "default.mid").string();
+    const std::string song = (dir.path() / "music" / "default.mus").string();
+    ASSERT_TRUE(std::filesystem::exists(song));
+    const std::string before = ReadText(song);
+    WriteText(song, "old");
+
+    prompts.Clear();
+    prompts.Answer(PromptAnswer::No);
+    files.push_back(midi);
+    app->Router().Run(Cmd::ConvertMidi);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked()[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(ReadText(song), "old");
+    EXPECT_FALSE(TheGameMap().IsModified());
+
+    prompts.Clear();
+    prompts.Answer(PromptAnswer::Yes);
+    files.push_back(midi);
+    app->Router().Run(Cmd::ConvertMidi);
+    ASSERT_EQ(prompts.Asked().size(), 2u);
+    EXPECT_EQ(prompts.Asked()[1].text, "File converted");
+    EXPECT_EQ(prompts.Asked()[1].caption, "Midi To Mus");
+    EXPECT_EQ(ReadText(song), before);
+    EXPECT_TRUE(TheGameMap().IsModified());
+}
+
+}  // namespace

@@ -3,7 +3,16 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include "editcore/checkerrors.h"
+#include "editcore/dragshape.h"
+#include "editcore/mapcheck.h"
+#include "editcore/mapedit.h"
+#include "editcore/newobj.h"
+#include "editor/mapview/checkmapdlg.h"
+#include <QListWidget>
 #include "editcore/selection.h"
+#include "engine/objects/wall.h"
+#include <QLineEdit>
 #include "editorworld.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
@@ -124,6 +133,87 @@ TEST(MapCanvas, InvertTwiceRestoresTheImageExactly) {
     EXPECT_EQ(c.Image(), before);
     c.Line(-30, 10, 25, -10);
     EXPECT_NE(c.Image(), before);
+}
+
+TEST(MapCanvas, ARubberBandLeavesTheOldImagePlusTheFinalFigure) {
+    TestApplication();
+    ViewTransform v;
+    v.SetClientSize(80, 60);
+    MapCanvas band(v), expected(v);
+    for (MapCanvas* c : {&band, &expected}) {
+        c->Resize(80, 60);
+        c->SetPen(MapPen{MapGray, 1});
+        c->Line(-40, 0, 40, 0);
+        c->Rectangle(-5, -5, 6, 6);
+        c->SetPen(MapPen{});
+    }
+    // A box shape of one selection rectangle, driven through begin, moves and end.
+    struct Box : BoxTool {
+        void Draw(MapPoint p) override { Dc()->Rectangle(start.x, start.z, p.x, p.z); }
+    } box;
+    MapTool::SetCanvas(&band);
+    box.Begin({-20, -15});
+    for (MapPoint p : {MapPoint{0, 0}, MapPoint{10, 20}, MapPoint{25, 5}, MapPoint{-3, 1}, MapPoint{18, 12}})
+        box.Move(p);
+    box.End();
+    MapTool::SetCanvas(nullptr);
+    expected.Rectangle(-20, -15, 18, 12);
+    EXPECT_EQ(band.Image(), expected.Image());
+    EXPECT_EQ(band.Mode(), MapDrawMode::Copy);
+}
+
+TEST_F(MapWindowTest, ARealMouseDragDrawsAWall) {
+    Start();
+    MapWindow& w = OpenMapWindow();
+    ASSERT_EQ(&w.Tools().Current(), &w.Tools().Tool(ToolSet::Wall));
+    const uint32_t before = CurrentWalls->Count();
+    const QPoint from(40, 40), to(200, 120);
+    const MapPoint a = SnapToGrid(w.View().ToMap(from.x(), from.y()).x, w.View().ToMap(from.x(), from.y()).z);
+    const MapPoint b = SnapToGrid(w.View().ToMap(to.x(), to.y()).x, w.View().ToMap(to.x(), to.y()).z);
+    QTest::mousePress(w.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(w.viewport(), QPoint(120, 80));
+    // A second button during the drag is ignored.
+    QTest::mousePress(w.viewport(), Qt::RightButton, {}, QPoint(120, 80));
+    QTest::mouseRelease(w.viewport(), Qt::RightButton, {}, QPoint(120, 80));
+    QTest::mouseMove(w.viewport(), to);
+    QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(CurrentWalls->Count(), before + 1);
+    const Wall* wall = (*CurrentWalls)[CurrentWalls->Count() - 1];
+    EXPECT_EQ(std::min(wall->x1, wall->x2), std::min(a.x, b.x));
+    EXPECT_EQ(std::max(wall->x1, wall->x2), std::max(a.x, b.x));
+    EXPECT_TRUE((wall->z1 == a.z && wall->z2 == b.z) || (wall->z1 == b.z && wall->z2 == a.z));
+    EXPECT_FALSE(MapTool::InProgress());
+    // The coordinate fields show the snapped point of the last move.
+    EXPECT_EQ(Frame().XField()->text(), QString::asprintf("%5d", b.x));
+}
+
+TEST_F(MapWindowTest, CheckSubMapOpensTheFindingsAndAChoiceSelectsTheObject) {
+    Start();
+    Client().OpenMapFile(MapPath("demo1.map"));
+    MapWindow& w = OpenMapWindow();
+    // A lone wall without rooms far from the rest: it has findings.
+    Wall* lone = NewWall(5000, 5000, 5200, 5000);
+    ASSERT_NE(lone, nullptr);
+    ASSERT_TRUE(app->Router().Run(Cmd::CheckSubMap));
+    QList<CheckMapDlg*> dialogs = w.findChildren<CheckMapDlg*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    CheckMapDlg& dlg = *dialogs[0];
+    EXPECT_EQ(dlg.windowTitle(), "Check Map");
+    const int row = MapCheckErrors.IndexOf(lone);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(dlg.Objects()->count(), int(MapCheckErrors.Count()));
+    EXPECT_EQ(dlg.Objects()->item(row)->text().toStdString(), DescribeObject(lone));
+    dlg.Objects()->setCurrentRow(row);
+    ASSERT_EQ(Selection.Count(), 1u);
+    EXPECT_EQ(Selection[0]->object, lone);
+    ASSERT_GT(dlg.Errors()->count(), 0);
+    EXPECT_TRUE(dlg.Errors()->item(0)->text().startsWith(MapErrorText(MapCheckErrors[uint32_t(row)]->errors[0]->code)));
+    // Deleting the object takes its findings away; the list follows on activation.
+    Selection.Clear();
+    DeleteObject(TheGameMap(), lone);
+    dlg.Refill();
+    EXPECT_EQ(dlg.Objects()->count(), int(MapCheckErrors.Count()));
+    dlg.close();
 }
 
 }  // namespace

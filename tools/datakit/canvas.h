@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,14 @@ void SavePicture(const Output& out, const std::string& name, StreamableObject& p
 // sky, wall sequences, decorations, pick-ups, projectiles, explosions and
 // debris.
 void WriteGamePictures(const Output& out);
+
+// A 3-D sequence of n frames under seqName, its frames "<stem><view><frame>.spt"
+// drawn by draw (view 0..4, frame).
+void SaveSprite3D(const Output& out, const std::string& seqName, const std::string& stem, int n,
+                  const std::function<Canvas(int view, int frame)>& draw);
+
+// The actors' sprites.
+void WriteActorPictures(const Output& out);
 
 // The start-up logo: a 480 x 320 8-bit BMP in the game colours.
 void WriteLogo(const Output& out);

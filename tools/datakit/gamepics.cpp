@@ -508,19 +508,23 @@ void SpriteSeqOf(const Output& out, const std::string& seqName, const std::strin
     SaveSequence<SpriteSeq>(out, seqName, names);
 }
 
-// A 3-D sequence: five views of n frames, "<stem><view><frame>.spt".
 void Sprite3DOf(const Output& out, const std::string& seqName, const std::string& stem, int n, Ramp body) {
+    SaveSprite3D(out, seqName, stem, n, [body](int v, int f) { return RocketView(v, f, body); });
+}
+
+}  // namespace
+
+void SaveSprite3D(const Output& out, const std::string& seqName, const std::string& stem, int n,
+                  const std::function<Canvas(int view, int frame)>& draw) {
     std::vector<std::string> names;
     for (int v = 0; v < 5; ++v)
         for (int f = 0; f < n; ++f) {
             const std::string name = stem + char('0' + v) + char('0' + f) + ".spt";
-            SaveSprite(out, name, RocketView(v, f, body));
+            SaveSprite(out, name, draw(v, f));
             names.push_back(name);
         }
     SaveSequence<Sprite3D>(out, seqName, names);
 }
-
-}  // namespace
 
 void WriteGamePictures(const Output& out) {
     SaveImage(out, "floors\\tiles.img", Tiles(Grey, 16, 201), C(Grey, 5));

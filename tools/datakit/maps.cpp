@@ -15,6 +15,7 @@
 #include "editcore/sublinks.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
+#include "engine/objects/aianim.h"
 #include "engine/objects/decoration.h"
 #include "engine/objects/elevator.h"
 #include "engine/objects/player.h"
@@ -65,12 +66,24 @@ struct ThingSpec {
     uint8_t role, attr, level;
 };
 
+// An actor: its kind (Thing::GetKind), strength and weapon, facing, and the
+// height above its floor it hovers at (flying kinds).
+struct ActorSpec {
+    double cx, cz;
+    int32_t kind;
+    uint8_t attr, level;
+    int32_t heading;
+    int32_t above = 0;
+    uint8_t options = 0;
+};
+
 struct LevelSpec {
     std::vector<std::string> grid;
     std::vector<RoomSpec> rooms;
     std::vector<EdgeSpec> edges;
     std::vector<Between> between;
     std::vector<ThingSpec> things;
+    std::vector<ActorSpec> actors;
 };
 
 // What a sub-map's builder leaves for the hooks and portals.
@@ -281,6 +294,33 @@ void PlaceThings(GameMap& map, const LevelSpec& l) {
     }
 }
 
+const char* ActorSprite(int32_t kind) {
+    static const char* const Sprites[] = {"objects\\cannon.anm", "objects\\ship.anm",   "objects\\walker.anm",
+                                          "objects\\hover.anm",  "objects\\mine.anm",   "objects\\target.anm",
+                                          "objects\\pship.anm"};
+    return Sprites[kind - 1];
+}
+
+// The actors, made as the thing dialog makes them: the class of the kind
+// with the actor role.
+void PlaceActors(GameMap& map, const LevelSpec& l) {
+    for (const ActorSpec& a : l.actors) {
+        AiAnim* t = NewActor(a.kind);
+        t->CopyFrom(nullptr, 0);
+        t->sprite = static_cast<Sprite*>(Pic(map, ActorSprite(a.kind)));
+        t->role = Thing::Actor;
+        t->attr = a.attr;
+        t->level = a.level;
+        t->options = a.options;
+        t->heading = a.heading;
+        t->x = int32_t(a.cx * Cell) * 65536;
+        t->z = int32_t(a.cz * Cell) * 65536;
+        const Room* r = RoomAt(t->x >> 16, t->z >> 16);
+        t->y = ((r ? r->floorHeight : 0) + a.above) * 65536;
+        t->AddToMap();
+    }
+}
+
 // One sub-map from its grid.
 Built BuildSubMap(GameMap& map, const LevelSpec& l) {
     Built b;
@@ -290,6 +330,7 @@ Built BuildSubMap(GameMap& map, const LevelSpec& l) {
     DressWalls(map, l, walls, b);
     AddWallEffects(b);
     PlaceThings(map, l);
+    PlaceActors(map, l);
     // Drawn in, so no longer empty, and in need of a compile.
     map.CurrentSubMap()->SetModified(true);
     map.CurrentSubMap()->SetCompiled(false);
@@ -374,6 +415,18 @@ LevelSpec Demo1() {
         {4.0, 3.0, "objects\\ceillamp.spt", 0, 0, 0}, {5.0, 6.5, "objects\\barrel.spt", 3, 0, 0},
         {14.5, 6.5, "objects\\pillar.spt", 3, 0, 0},
     };
+    // One of every kind the player meets: a target to practise on in the
+    // hall, a turret, a ship and a ship to board in the courtyard, a walker
+    // with a shotgun and a mine in the corridor, a hover in the red room.
+    l.actors = {
+        {1.5, 3.5, 6, 0, 0, 0},
+        {15.2, 3.0, 1, 0, 1, 512},
+        {11.5, 2.2, 2, 0, 0, 768, 80},
+        {9.0, 2.2, 7, 0, 0, 0},
+        {2.0, 6.5, 3, 1, 2, 0},
+        {7.5, 6.5, 5, 0, 0, 0},
+        {13.0, 6.5, 4, 0, 0, 512, 60},
+    };
     return l;
 }
 
@@ -443,6 +496,8 @@ LevelSpec Demo2East() {
                 {12.0, 1.5, "objects\\barrel.spt", 3, 0, 0},
                 {12.0, 5.5, "objects\\plant.spt", 3, 0, 0},
                 {9.0, 5.0, "objects\\armor.spt", 1, 1, 2}};
+    // A machine-gun walker guards the way out.
+    l.actors = {{11.0, 3.5, 3, 0, 1, 512}};
     return l;
 }
 

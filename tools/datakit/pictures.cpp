@@ -199,6 +199,7 @@ void WritePictures(const Output& out) {
     for (const W& w : weapons) SavePicture(out, pan + w.name, *WeaponPicture(w.barrel, w.body, w.ramp, w.tube));
 
     WriteGamePictures(out);
+    WriteActorPictures(out);
     WriteLogo(out);
 }
 

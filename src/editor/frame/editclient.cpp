@@ -118,11 +118,13 @@ bool EditClient::CanClose() {
 void EditClient::New() {
     if (!AskSaveChanges()) return;
     if (gameWindow_) gameWindow_->Tick().Stop();
+    ResetGameLists();
     mapPath_ = Untitled;
     GameMapFileName.clear();
     GameMap& map = TheGameMap();
     map.Clear();
     map.MakeCurrent(-1);
+    OnMapLoaded();
     SetCaption("WENDROVIK - [UNTITLED]");
     if (gameWindow_) gameWindow_->Reset();
     if (MapWindow* w = MapWindow::Current()) w->ZoomToFit();
@@ -148,8 +150,12 @@ void EditClient::OpenMapFile(const std::string& path) {
     ibstream probe;
     if (!probe.Open(path)) throw panic("!in", "EDITCLNT", 174);
     if (gameWindow_) gameWindow_->Tick().Stop();
+    // No shot, explosion or actor of the old map may outlive it.
+    FlushGameLists();
+    ResetGameLists();
     // Reading is all or nothing: a bad file leaves the map as it was.
     TheGameMap().LoadFile(path);
+    OnMapLoaded();
     mapPath_ = path;
     GameMapFileName = path;
     SetCaption("WENDROVIK - [" + path + "]");

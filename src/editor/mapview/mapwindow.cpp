@@ -9,12 +9,15 @@
 #include <QScrollBar>
 #include <QStatusBar>
 
+#include "editcore/dragshape.h"
+#include "editcore/edittools.h"
 #include "editcore/mapcheck.h"
 #include "editcore/mapedit.h"
 #include "editcore/selection.h"
 #include "editor/app/gamedata.h"
 #include "editor/frame/decmdiframe.h"
 #include "editor/frame/editclient.h"
+#include "editor/mapview/checkmapdlg.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
 #include "engine/objects/player.h"
@@ -140,6 +143,17 @@ void MapWindow::SetCursor(Cursor c) {
     }
 }
 
+bool MapWindow::IsHeld(Key key) const {
+    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    switch (key) {
+    case Key::Ctrl: return m & Qt::ControlModifier;
+    case Key::Shift: return m & Qt::ShiftModifier;
+    case Key::Delete: return deleteDown_ || KeyState::IsDown(KeyState::Keys::Delete);
+    case Key::Space: return spaceDown_ || KeyState::IsDown(KeyState::Keys::Space);
+    }
+    return false;
+}
+
 void MapWindow::SyncScrollBars() {
     syncing_ = true;
     const int unitsPerLine = view_.Zoom() >= 0 ? 1 : 1 << -view_.Zoom();
@@ -199,7 +213,7 @@ void MapWindow::mousePressEvent(QMouseEvent* e) {
     const MapPoint p = ToMap(e->position().toPoint());
     if (e->button() == Qt::LeftButton) {
         dragButton_ = Qt::LeftButton;
-        if (KeyState::IsDown(KeyState::Keys::Space)) return;
+        if (IsHeld(Key::Space)) return;
         tools_.Current().LButtonDown(p.x, p.z);
     } else if (e->button() == Qt::RightButton) {
         dragButton_ = Qt::RightButton;
@@ -232,8 +246,18 @@ void MapWindow::mouseMoveEvent(QMouseEvent* e) {
     viewport()->update();
 }
 
+void MapWindow::keyReleaseEvent(QKeyEvent* e) {
+    if (!e->isAutoRepeat()) {
+        if (e->key() == Qt::Key_Delete) deleteDown_ = false;
+        if (e->key() == Qt::Key_Space) spaceDown_ = false;
+    }
+    QAbstractScrollArea::keyReleaseEvent(e);
+}
+
 void MapWindow::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
+    case Qt::Key_Delete: deleteDown_ = true; break;
+    case Qt::Key_Space: spaceDown_ = true; break;
     case Qt::Key_Up: ScrollLines(0, -1); break;
     case Qt::Key_Down: ScrollLines(0, 1); break;
     case Qt::Key_Left: ScrollLines(-1, 0); break;
@@ -242,6 +266,28 @@ void MapWindow::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_PageDown: verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
     default: QAbstractScrollArea::keyPressEvent(e); return;
     }
+}
+
+bool MapWindow::event(QEvent* e) {
+    // DELETE is also the Delete command's key: the shortcut takes the press,
+    // so it is noted here, where every key passes first.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Delete && !k->isAutoRepeat()) deleteDown_ = true;
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+bool MapWindow::viewportEvent(QEvent* e) {
+    // A lost grab (another window took the mouse) cancels the drag, so that
+    // later drags start afresh.
+    if (e->type() == QEvent::UngrabMouse && dragButton_ != Qt::NoButton) {
+        dragButton_ = Qt::NoButton;
+        MapTool::Cancel();
+        if (auto* d = dynamic_cast<DragTool*>(&tools_.Current())) d->shape = nullptr;
+        Repaint();
+    }
+    return QAbstractScrollArea::viewportEvent(e);
 }
 
 void MapWindow::focusInEvent(QFocusEvent* e) {
@@ -363,6 +409,7 @@ std::optional<CommandState> MapWindow::CommandEnabler(int id) const {
 }
 
 void PlugMapWindow(EditClient& client) {
+    CheckMapDlg::Install();
     client.PlugCommand(Cmd::MapWindow, [&client] {
         if (MapWindow* open = MapWindow::Current()) {
             for (QMdiSubWindow* sub : client.subWindowList())

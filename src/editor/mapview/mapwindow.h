@@ -51,6 +51,7 @@ public:
     void ShowStatus(const std::string& text) override;
     void ReleaseToolButtons() override;
     void SetCursor(Cursor c) override;
+    bool IsHeld(Key key) const override;
 
     // CommandTarget
     bool HandlesCommand(int id) const override;
@@ -65,7 +66,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
     void scrollContentsBy(int, int) override {}
 
 private:
@@ -86,6 +90,8 @@ private:
     bool fitted_ = false;
     bool syncing_ = false;
     Qt::MouseButton dragButton_ = Qt::NoButton;
+    // DELETE and SPACE as this window saw them (besides the key state).
+    bool deleteDown_ = false, spaceDown_ = false;
 };
 
 // Plugs the Map Window command into the client: it opens the map window as

@@ -8,6 +8,7 @@
 #include "engine/events/eventqueue.h"
 #include "engine/game/clock.h"
 #include "engine/map/current.h"
+#include "engine/objects/aianim.h"
 #include "engine/objects/player.h"
 #include "engine/objects/room.h"
 #include "engine/pictures/sprite.h"
@@ -133,6 +134,7 @@ void StartCombat() {
     ClearMissileLock();
     Shoot::LoadSprites();
     Explosions::LoadAnimations();
+    AiAnim::LoadSprites();
 }
 
 void StopCombat() {
@@ -140,4 +142,5 @@ void StopCombat() {
     Shoot::Clear();
     DecorList::Clear();
     ClearMissileLock();
+    AiAnim::ForgetSprites();
 }

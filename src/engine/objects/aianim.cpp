@@ -20,6 +20,29 @@
 
 WR_STREAMABLE_IMPL(AiAnim, 0);
 
+namespace {
+
+const char* const DeathSpriteNames[AiAnim::DeathSpriteCount] = {
+    "trash.spt",           "objects\\machgun.spt", "objects\\shotgun.spt",
+    "objects\\lasergun.spt", "objects\\rocketl.spt", "objects\\chaingun.spt",
+};
+Sprite* deathSprites[AiAnim::DeathSpriteCount] = {};
+
+}  // namespace
+
+void AiAnim::LoadSprites() {
+    for (int i = 0; i < DeathSpriteCount; ++i) deathSprites[i] = GameSprite(DeathSpriteNames[i]);
+}
+
+void AiAnim::ForgetSprites() {
+    for (Sprite*& s : deathSprites) s = nullptr;
+}
+
+Sprite* AiAnim::DeathSpriteOf(DeathSprite which) {
+    Sprite* s = deathSprites[which];
+    return s ? s : GameSprite(DeathSpriteNames[which]);
+}
+
 int32_t LastDistance = 0;
 int32_t LastHeadingError = 0;
 
@@ -83,12 +106,20 @@ int AiAnim::HandleMessage(GameObj* obj, uint32_t message, MsgParam1 p1, MsgParam
 }
 
 void AiAnim::StartGame(int32_t subMapIndex) {
+    if (!started_) startState_ = state;
+    started_ = true;
     MovableDecor::StartGame(subMapIndex);
     Activate();
     aiState = Hunt;
     timer = 0;
     state &= uint8_t(~(Awake | SeesPlayer));
     if (options & ActiveFromStart) state |= Awake;
+}
+
+void AiAnim::EndGame() {
+    MovableDecor::EndGame();
+    if (started_) state = startState_;
+    started_ = false;
 }
 
 void AiAnim::Activate() {
@@ -110,7 +141,7 @@ void AiAnim::Destroyed(int32_t damage, MsgParam2) {
 void AiAnim::Die() {
     NotifyHooks(this, ::Destroyed);
     auto* wreck = new Decoration();
-    wreck->sprite = GameSprite("trash.spt");
+    wreck->sprite = DeathSpriteOf(Wreckage);
     Drop(wreck, false);
     Explosions::Spawn(ExplosionKind::Charge, *this);
     UnlinkFromRoom();

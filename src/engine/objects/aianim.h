@@ -40,6 +40,9 @@ public:
     // The MovableDecor start, then Activate; hunting, asleep and blind unless
     // "Active from start" wakes it.
     void StartGame(int32_t subMapIndex) override;
+    // The MovableDecor end, and the state bits as they were before the game
+    // woke the actor: a map played and saved is the map that was loaded.
+    void EndGame() override;
     int32_t GetKind() const override { return -1; }
     // The actor's thinking.
     int Update(int32_t argument) override { return Think(argument); }
@@ -52,6 +55,15 @@ public:
     // Damage: wakes the actor; the crossing from alive to dead is the death
     // (once: an actor already dead takes no further damage).
     virtual void Destroyed(int32_t damage, MsgParam2 p2);
+
+    // The wreckage and the walkers' dropped weapons, from the current picture
+    // list: taken when a game starts, so a death during play loads nothing.
+    // Forgotten when the game stops (a death outside a game looks them up).
+    enum DeathSprite { Wreckage, DroppedMachinegun, DroppedShotgun, DroppedLasergun, DroppedRocketLauncher,
+                       DroppedChaingun, DeathSpriteCount };
+    static void LoadSprites();
+    static void ForgetSprites();
+    static Sprite* DeathSpriteOf(DeathSprite which);
 
     // Turns toward the player by at most maxTurn in heading and in pitch;
     // true when the actor sees the player, is within 4000 units and the
@@ -98,6 +110,8 @@ protected:
 
 private:
     bool counted_ = false;
+    bool started_ = false;
+    uint8_t startState_ = 0;
 };
 
 // What the last aim found, read by the firing and the walker's thinking.
@@ -107,6 +121,10 @@ extern int32_t LastHeadingError;  // |heading error| before the turn
 // Hit points of the strengths offered for the thinking kinds.
 inline constexpr int32_t WeakHitPoints[4] = {25, 50, 75, 100};
 inline constexpr int32_t StrongHitPoints[4] = {250, 500, 750, 1000};
+
+// A new actor of the class a thing kind names (Thing::GetKind 1..7: cannon,
+// ship, walker, hover, mine, target, player ship); none for other kinds.
+AiAnim* NewActor(int32_t kind);
 
 // Installs the actors into the shots: a mine that lands becomes a Mine.
 void InstallActors();

@@ -3,6 +3,10 @@
 #include "engine/combat/shoot.h"
 #include "engine/combat/shottrace.h"
 #include "engine/game/controlpanel.h"
+#include "engine/objects/cannon.h"
+#include "engine/objects/flyers.h"
+#include "engine/objects/playership.h"
+#include "engine/objects/walker.h"
 #include "engine/pictures/txload.h"
 
 WR_STREAMABLE_IMPL(Mine, 0);
@@ -43,3 +47,16 @@ Decoration* MakeMine(int32_t x, int32_t z, int32_t y, uint8_t subMap, Sprite* sp
 }  // namespace
 
 void InstallActors() { MakeLandedMine = &MakeMine; }
+
+AiAnim* NewActor(int32_t kind) {
+    switch (kind) {
+        case 1: return new Cannon();
+        case 2: return new Ship();
+        case 3: return new Walker();
+        case 4: return new Hover();
+        case 5: return new Mine();
+        case 6: return new Target();
+        case 7: return new PlayerShip();
+        default: return nullptr;
+    }
+}

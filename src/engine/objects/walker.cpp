@@ -4,7 +4,6 @@
 
 #include "engine/blockmap/move.h"
 #include "engine/combat/ai.h"
-#include "engine/combat/explosions.h"
 #include "engine/combat/shottrace.h"
 #include "engine/game/random.h"
 #include "engine/map/current.h"
@@ -13,11 +12,6 @@
 #include "foundation/fixed.h"
 
 WR_STREAMABLE_IMPL(Walker, 0);
-
-const char* const Walker::DropSprites[5] = {
-    "objects\\machgun.spt", "objects\\shotgun.spt", "objects\\lasergun.spt",
-    "objects\\rocketl.spt", "objects\\chaingun.spt",
-};
 
 GameObj* Walker::Clone(uint32_t flags) const { return CloneInto(new Walker(), flags); }
 
@@ -84,6 +78,6 @@ void Walker::AfterDeath() {
     gun->role = Thing::NotShipPickUp;
     gun->attr = static_cast<uint8_t>(level + 1);
     gun->level = level == 2 ? 1 : 0;
-    gun->sprite = GameSprite(DropSprites[level - 1]);
+    gun->sprite = DeathSpriteOf(static_cast<DeathSprite>(Wreckage + level));
     Drop(gun, true);
 }

@@ -24,9 +24,6 @@ public:
     // units when both errors are below 128 (nearer than 400) or 16.
     bool WalkerAim();
 
-    // The pick-up sprites of the weapons 1..5 it drops.
-    static const char* const DropSprites[5];
-
 protected:
     bool IsTarget() const override { return true; }
     int MoveStep(int32_t speedClass) override;
