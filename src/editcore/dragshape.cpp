@@ -151,16 +151,6 @@ void ThingMove::Draw(MapPoint) {
     if (thing_) thing_->DrawInMap(*Dc(), 0);
 }
 
-void SelectAdd::OnBegin(MapPoint p) {
-    Dc()->SetMode(MapDrawMode::Invert);
-    Draw(p);
-}
-
-void SelectAdd::OnMove(MapPoint p) {
-    Draw(last);
-    Draw(p);
-}
-
 void SelectAdd::OnEnd() {
     Draw(last);
     Dc()->SetMode(MapDrawMode::Copy);

@@ -86,13 +86,12 @@ private:
 };
 
 // A click picks the nearest wall; a rectangle adds the wall ends and things
-// inside it (right and top edges excluded) to the selection.
-class SelectAdd : public MapTool {
+// inside it (right and top edges excluded) to the selection. Its rubber
+// band is the box's; the end draws the selection, not the rectangle.
+class SelectAdd : public BoxTool {
 protected:
-    void OnBegin(MapPoint p) override;
-    void OnMove(MapPoint p) override;
     void OnEnd() override;
-    void Draw(MapPoint p);
+    void Draw(MapPoint p) override;
 };
 
 // Drags the clipboard's objects (only floating ones are drawn).

@@ -155,7 +155,7 @@ void SelectTool::MouseMove(int32_t x, int32_t z) {
 }
 
 void MoveTool::LButtonDown(int32_t x, int32_t z) {
-    MarkNotCompiled();
+    // Moving marks the sub-map that holds the floating objects (ClipBrd::MoveBy).
     shape = &Shapes().moveSelect;
     shape->Begin(SnapToGrid(x, z));
 }

@@ -252,13 +252,16 @@ void ClipBrd::Paste(int zoom) {
         o->AddToMap();
     }
     floating = true;
+    pastedInto = CurrentMap ? CurrentMap->IndexOf(CurrentMap->CurrentSubMap()) : -1;
     if (entries.Count() && CurrentMap && CurrentMap->CurrentSubMap()) CurrentMap->CurrentSubMap()->SetCompiled(false);
 }
 
 void ClipBrd::MoveBy(int32_t dx, int32_t dz) {
     for (GameObj* o : entries) o->Move(dx, dz, 7);
-    if (floating && entries.Count() && CurrentMap && CurrentMap->CurrentSubMap())
-        CurrentMap->CurrentSubMap()->SetCompiled(false);
+    // The floating objects are in the sub-map they were pasted into, which
+    // need not be the one shown now.
+    if (floating && entries.Count() && CurrentMap && pastedInto >= 0 && pastedInto < CurrentMap->Count())
+        CurrentMap->SubMapAt(pastedInto).SetCompiled(false);
 }
 
 void ClipBrd::Draw(MapDraw& dc) const {

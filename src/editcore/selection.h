@@ -126,6 +126,8 @@ public:
     void MapCleared();
 
     bool floating = false;
+    // The index of the sub-map the floating objects were pasted into.
+    int32_t pastedInto = -1;
     IVector<GameObj> entries{20, 20};
 
 private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 
 #include "editcore/bmpconv.h"
@@ -240,6 +241,42 @@ TEST_F(BmpConv, GameBitMapHoldsGameIndicesAndTheLogicalPalette) {
     EXPECT_EQ(bm->table[60], (BmpQuad{127, 0, 127, 0}));
     EXPECT_EQ(bm->table[255], (BmpQuad{255, 255, 255, 0})) << "the system's white";
     EXPECT_EQ(bm->table[1], (BmpQuad{0, 0, 0x80, 0})) << "the system's dark red";
+}
+
+// ImageMagick writes the 124-byte header by default.
+TEST_F(BmpConv, ReadsWhatImageMagickWrites) {
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick's convert is missing";
+    // 5 x 3, top row first: red, green, blue, the key, grey; then two rows of
+    // blue.
+    WriteText(dir_ / "in.ppm",
+              "P3\n5 3\n255\n255 0 0  0 255 0  0 0 255  138 69 138  128 128 128\n"
+              "0 0 255  0 0 255  0 0 255  0 0 255  0 0 255\n0 0 255  0 0 255  0 0 255  0 0 255  0 0 255\n");
+    const std::string path = dir_ / "out.bmp";
+    ASSERT_EQ(std::system(("convert '" + (dir_ / "in.ppm") + "' '" + path + "'").c_str()), 0);
+    const std::vector<uint8_t> bytes = [&] {
+        ibstream is;
+        EXPECT_TRUE(is.Open(path));
+        std::vector<uint8_t> b(is.Size());
+        is.Read(b.data(), b.size());
+        return b;
+    }();
+    ASSERT_GE(bytes.size(), 18u);
+    EXPECT_EQ(bytes[14], 124) << "the header version this test is about";
+
+    std::unique_ptr<BitMap> bm = LoadBitMap(path);
+    ASSERT_EQ(bm->width, 5);
+    ASSERT_EQ(bm->height, 3);
+    EXPECT_EQ(bm->GetRGB(0, 2), Red);
+    EXPECT_EQ(bm->GetRGB(1, 2), Green);
+    EXPECT_EQ(bm->GetRGB(3, 2), Key);
+    EXPECT_EQ(bm->GetRGB(4, 0), Blue);
+
+    std::unique_ptr<Sprite> s = BmpToSprite(path);
+    ASSERT_EQ(s->width, 5);
+    ASSERT_EQ(s->height, 3);
+    const uint8_t top[] = {20, 40, 30, 0, 10};
+    for (int32_t x = 0; x < 5; ++x) EXPECT_EQ(s->At(x, 2), top[x]) << x;
+    EXPECT_EQ(s->At(2, 0), 30);
 }
 
 }  // namespace

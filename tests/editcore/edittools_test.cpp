@@ -229,4 +229,27 @@ TEST_F(EditToolsTest, DragsRunOneAtATimeAndACancelCommitsNothing) {
     EXPECT_EQ(CurrentWalls->Count(), 1u);
 }
 
+TEST_F(EditToolsTest, MovingPastedObjectsMarksTheSubMapTheyWerePastedInto) {
+    ASSERT_EQ(map->AddSubMap(), 1);
+    Wall* w = NewWall(0, 0, 256, 0);
+    Selection.PickWall(128, 0);
+    Clipboard.Copy();
+    Clipboard.Paste(0);
+    ASSERT_TRUE(Clipboard.floating);
+    ASSERT_EQ(Clipboard.entries.Count(), 1u);
+    GameObj* pasted = Clipboard.entries[0];
+    map->SubMapAt(0).flags |= SubMap::FlagCompiled;
+    map->SetCurrentIndex(1);
+    map->SelectSubMap(-1);
+    map->SubMapAt(1).flags |= SubMap::FlagCompiled;
+    MoveTool tool;
+    Drag(tool, &BaseTool::LButtonDown, &BaseTool::LButtonUp, {{0, 0}, {64, 0}, {128, 64}});
+    EXPECT_FALSE(map->SubMapAt(0).flags & SubMap::FlagCompiled);
+    EXPECT_TRUE(map->SubMapAt(1).flags & SubMap::FlagCompiled);
+    const Wall* moved = static_cast<const Wall*>(pasted);
+    EXPECT_EQ(moved->x1 - w->x1, 128 + PasteStep(0));
+    EXPECT_EQ(moved->z1 - w->z1, 64 + PasteStep(0));
+    Clipboard.Forget();
+}
+
 }  // namespace

@@ -22,7 +22,8 @@ struct RowSpan {
         r1 = static_cast<int32_t>((static_cast<int64_t>(rowTo) - 1) >> 16);
         const int32_t top = d.clipTop < FrameHeight - 1 ? d.clipTop : FrameHeight - 1;
         const int32_t bottom = d.clipBottom > 0 ? d.clipBottom : 0;
-        if (r1 < r0 || r0 > top || r1 < bottom) return false;
+        // One test for the three ways to miss (each is common in some column).
+        if ((r1 < r0) | (r0 > top) | (r1 < bottom)) return false;
         if (r0 < bottom) r0 = bottom;
         if (r1 > top) r1 = top;
         return r0 <= r1;
