@@ -128,6 +128,11 @@ void AiAnim::Activate() {
     if (counted_) ++LiveTargets;
 }
 
+void AiAnim::StartThinking() {
+    AI::Add(this);
+    lastShot = 0;
+}
+
 void AiAnim::Destroyed(int32_t damage, MsgParam2) {
     if (hitPoints < 1) return;
     state |= Awake;

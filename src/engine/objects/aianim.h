@@ -94,6 +94,8 @@ protected:
         int32_t heading = 0, pitch = 0;
     };
     AimErrors TurnToward(int32_t raise, int32_t maxTurn, int32_t maxPitch);
+    // The thinking kinds' activation: into the AI list, no shot made yet.
+    void StartThinking();
     // The collision move of the kind: the generic one, the walker's on foot.
     virtual int MoveStep(int32_t speedClass);
     // Counted among the live targets while alive.

@@ -1,7 +1,5 @@
 #include "engine/objects/cannon.h"
 
-#include "engine/combat/ai.h"
-
 WR_STREAMABLE_IMPL(Cannon, 0);
 
 GameObj* Cannon::Clone(uint32_t flags) const { return CloneInto(new Cannon(), flags); }
@@ -10,8 +8,7 @@ void Cannon::Activate() {
     AiAnim::Activate();
     const int s = attr & 15;
     hitPoints = s < 4 ? WeakHitPoints[s] : StrongHitPoints[(s >> 2) & 3];
-    AI::Add(this);
-    lastShot = 0;
+    StartThinking();
 }
 
 int Cannon::Think(int32_t firstSight) {

@@ -1,6 +1,5 @@
 #include "engine/objects/flyers.h"
 
-#include "engine/combat/ai.h"
 #include "engine/game/random.h"
 
 WR_STREAMABLE_IMPL(Ship, 0);
@@ -12,8 +11,7 @@ GameObj* Hover::Clone(uint32_t flags) const { return CloneInto(new Hover(), flag
 void Flyer::Activate() {
     AiAnim::Activate();
     hitPoints = StrongHitPoints[attr & 3];
-    AI::Add(this);
-    lastShot = 0;
+    StartThinking();
 }
 
 void Flyer::MoveAndReact() {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/blockmap/move.h"
-#include "engine/combat/ai.h"
 #include "engine/combat/shottrace.h"
 #include "engine/game/random.h"
 #include "engine/map/current.h"
@@ -20,8 +19,7 @@ void Walker::Activate() {
     FitHeight();
     AiAnim::Activate();
     hitPoints = WeakHitPoints[attr & 3];
-    AI::Add(this);
-    lastShot = 0;
+    StartThinking();
 }
 
 int Walker::MoveStep(int32_t speedClass) { return BMapMoveActor(this, speedClass); }

@@ -161,6 +161,16 @@ TEST_F(AiTest, ActorsWithoutARoomOrPlayerDoNothing) {
     EXPECT_TRUE(p->thoughts.empty());
 }
 
+TEST_F(AiTest, AnActorOnThePlayersSpotSeesIt) {
+    player.room->light = 1000;
+    Probe* p = AddProbe(500, 0, 0, AiAnim::Deaf);
+    p->x = player.x;
+    p->z = player.z;
+    p->y = player.y;
+    Frame(0);
+    EXPECT_TRUE(p->state & AiAnim::Awake);
+}
+
 TEST_F(AiTest, ActorsInAnotherSubMapNeverSeeThePlayer) {
     player.room->light = 1000;
     Probe* p = AddProbe(100, 0, 0, AiAnim::Deaf);

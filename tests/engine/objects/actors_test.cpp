@@ -245,11 +245,18 @@ TEST_F(Actors, AimTurnsWithinTheLimitAndAllowsFireWithinTolerance) {
         EXPECT_EQ(LastDistance, k.distance);
         EXPECT_EQ(LastHeadingError, k.heading);
     }
-    // At one spot the aim divides by nothing.
+    // At one spot the aim divides by nothing; across the whole map the
+    // squares do not overflow.
     player.x = c->x;
     player.z = c->z;
     c->Aim(32);
     EXPECT_EQ(LastDistance, 0);
+    c->x = c->z = -30000 << 16;
+    player.x = player.z = 30000 << 16;
+    c->Aim(32);
+    EXPECT_EQ(LastDistance, 84852);  // 60000 x sqrt 2
+    c->Move(0);
+    EXPECT_EQ(panel.blips.back().kind, 1);
 }
 
 TEST_F(Actors, PlayerShipDamageSuppliesAndGun) {
