@@ -3,7 +3,12 @@
 #include "editcore/dragshape.h"
 #include "editcore/edittools.h"
 #include "editcore/selection.h"
+#include "engine/map/current.h"
+#include "engine/map/gamemap.h"
+#include "engine/map/submap.h"
 #include "engine/objects/gameobj.h"
+#include "engine/objects/player.h"
+#include "engine/objects/room.h"
 
 MapViewHost* BaseTool::host_ = nullptr;
 int ModalInspector = 0;
@@ -43,6 +48,39 @@ void ZoomTool::RButtonDown(int32_t x, int32_t z) {
     Host()->Repaint();
 }
 
+void InspectTool::LButtonDown(int32_t x, int32_t z) {
+    if (!inspector) return;
+    Selection.Clear();
+    GameObj* found = nullptr;
+    switch (kind) {
+    case 1: found = Selection.PickWall(x, z); break;
+    case 2:
+        if (Room* r = FindRoomAt(x, z)) {
+            if (Host() && Host()->IsHeld(MapViewHost::Key::Ctrl))
+                if (auto* shown = dynamic_cast<Room*>(inspector->GetObject())) {
+                    r->floorHeight = shown->floorHeight;
+                    r->ceilingHeight = shown->ceilingHeight;
+                }
+            found = r;
+        }
+        break;
+    case 3: found = Selection.PickThing(x, z); break;
+    default: break;
+    }
+    if (!found) return;
+    inspector->SetObject(found);
+    if (Host()) Host()->Repaint();
+}
+
+void PlayerEditTool::LButtonDown(int32_t x, int32_t z) {
+    if (!CurrentMap) return;
+    Player& start = CurrentMap->StartPlayer();
+    int32_t record[4] = {x, start.y >> 16, z, start.heading};
+    if (Host()) Host()->RunPlayerPosDialog(record);
+    if (SubMap* s = CurrentMap->CurrentSubMap()) s->SetModified(true);
+    if (Host()) Host()->Repaint();
+}
+
 ToolSet::ToolSet() {
     auto plain = [](const char* name, int32_t id, int32_t kind, uint32_t flags) {
         return std::make_unique<BaseTool>(name, id, kind, flags);
@@ -54,10 +92,10 @@ ToolSet::ToolSet() {
     tools_[Thing] = std::make_unique<ThingTool>();
     tools_[Select] = std::make_unique<SelectTool>();
     tools_[Move] = std::make_unique<MoveTool>();
-    tools_[WallEdit] = plain("WallEdit Tool", 106, 1, 0);
-    tools_[RoomEdit] = plain("RoomEdit Tool", 107, 2, 0);
-    tools_[ThingEdit] = plain("ThingEdit Tool", 108, 3, 0);
-    tools_[PlayerEdit] = plain("PlayerEdit Tool", 137, 0, 0);
+    tools_[WallEdit] = std::make_unique<InspectTool>("WallEdit Tool", 106, 1);
+    tools_[RoomEdit] = std::make_unique<InspectTool>("RoomEdit Tool", 107, 2);
+    tools_[ThingEdit] = std::make_unique<InspectTool>("ThingEdit Tool", 108, 3);
+    tools_[PlayerEdit] = std::make_unique<PlayerEditTool>();
     tools_[Event] = plain("Event Tool", 155, 4, 0);
     current_ = previous_ = tools_[Wall].get();
 }

@@ -33,6 +33,17 @@ public:
     // Runs the inspector of the object (a wall, room or thing) modally; the
     // dialogs fill this in, until then nothing is shown.
     virtual void RunModalInspector(GameObj*) {}
+    // Runs the start player's position dialog modally on {x, height, z,
+    // heading}; until the dialogs fill this in, nothing changes.
+    virtual void RunPlayerPosDialog(int32_t (&)[4]) {}
+};
+
+// A modeless inspector as the inspector tools feed it: the object it shows.
+class ObjectInspector {
+public:
+    virtual ~ObjectInspector() = default;
+    virtual void SetObject(GameObj* object) = 0;
+    virtual GameObj* GetObject() const = 0;
 };
 
 // Set while a tool runs an inspector modally: the inspectors then neither
@@ -86,6 +97,25 @@ public:
 
 private:
     int32_t step_;
+};
+
+// The WallEdit, RoomEdit and ThingEdit tools: a left click shows the wall,
+// the room around the point or the thing in the inspector (none set: the
+// click does nothing). RoomEdit with CTRL first gives the clicked room the
+// heights of the room the inspector shows.
+class InspectTool : public BaseTool {
+public:
+    InspectTool(const char* name, int32_t commandId, int32_t kind) : BaseTool(name, commandId, kind, 0) {}
+    void LButtonDown(int32_t x, int32_t z) override;
+    ObjectInspector* inspector = nullptr;
+};
+
+// A left click hands the start player's position with the clicked point to
+// its dialog, then marks the sub-map modified and repaints.
+class PlayerEditTool : public BaseTool {
+public:
+    PlayerEditTool() : BaseTool("PlayerEdit Tool", 137, 0, 0) {}
+    void LButtonDown(int32_t x, int32_t z) override;
 };
 
 // The twelve tools of one map view with the current and previous tool.

@@ -5,6 +5,7 @@
 #include "editcore/dragshape.h"
 #include "editcore/editworld.h"
 #include "engine/objects/decoration.h"
+#include "engine/objects/player.h"
 #include "platform/null/scripted_prompter.h"
 
 namespace {
@@ -20,6 +21,9 @@ public:
     void ReleaseToolButtons() override {}
     void SetCursor(Cursor) override {}
     bool IsHeld(Key key) const override { return held.count(key) > 0; }
+    void RunPlayerPosDialog(int32_t (&r)[4]) override {
+        for (int i = 0; i < 4; ++i) playerRecord[i] = r[i];
+    }
     void RunModalInspector(GameObj* o) override {
         inspected = o;
         modalDuring = ModalInspector;
@@ -32,6 +36,14 @@ public:
     std::string status;
     GameObj* inspected = nullptr;
     int modalDuring = 0;
+    int32_t playerRecord[4] = {-1, -1, -1, -1};
+};
+
+class FakeInspector : public ObjectInspector {
+public:
+    void SetObject(GameObj* o) override { object = o; }
+    GameObj* GetObject() const override { return object; }
+    GameObj* object = nullptr;
 };
 
 class EditToolsTest : public EditWorld {
@@ -250,6 +262,56 @@ TEST_F(EditToolsTest, MovingPastedObjectsMarksTheSubMapTheyWerePastedInto) {
     EXPECT_EQ(moved->x1 - w->x1, 128 + PasteStep(0));
     EXPECT_EQ(moved->z1 - w->z1, 64 + PasteStep(0));
     Clipboard.Forget();
+}
+
+TEST_F(EditToolsTest, InspectorToolsFeedTheirInspectorAndRoomEditCopiesHeightsWithCtrl) {
+    Room* a = new Room;
+    a->floorHeight = 10;
+    a->ceilingHeight = 300;
+    CurrentRooms->Add(a);
+    Room* b = new Room;
+    CurrentRooms->Add(b);
+    Ring({{0, 0}, {256, 0}, {256, 256}, {0, 256}}, a);
+    Ring({{1000, 0}, {1256, 0}, {1256, 256}, {1000, 256}}, b);
+    Thing* t = NewThing(2000, 2000);
+    ToolSet tools;
+    auto& wallEdit = static_cast<InspectTool&>(tools.Tool(ToolSet::WallEdit));
+    auto& roomEdit = static_cast<InspectTool&>(tools.Tool(ToolSet::RoomEdit));
+    auto& thingEdit = static_cast<InspectTool&>(tools.Tool(ToolSet::ThingEdit));
+
+    // No inspector yet: nothing happens.
+    Selection.AddUnique((*CurrentWalls)[0], 3, 0);
+    wallEdit.LButtonDown(128, 0);
+    EXPECT_EQ(Selection.Count(), 1u);
+
+    FakeInspector inspector;
+    wallEdit.inspector = roomEdit.inspector = thingEdit.inspector = &inspector;
+    wallEdit.LButtonDown(128, 3);
+    EXPECT_EQ(inspector.object, (*CurrentWalls)[0]);
+    thingEdit.LButtonDown(2010, 1990);
+    EXPECT_EQ(inspector.object, t);
+    roomEdit.LButtonDown(128, 128);
+    ASSERT_EQ(inspector.object, a);
+    EXPECT_EQ(b->floorHeight, 0);
+    view.held = {MapViewHost::Key::Ctrl};
+    roomEdit.LButtonDown(1128, 128);
+    EXPECT_EQ(inspector.object, b);
+    EXPECT_EQ(b->floorHeight, 10);
+    EXPECT_EQ(b->ceilingHeight, 300);
+}
+
+TEST_F(EditToolsTest, PlayerEditHandsTheClickedPointWithTheStartHeightAndHeading) {
+    Player& start = map->StartPlayer();
+    start.y = 40 << 16;
+    start.heading = 256;
+    map->CurrentSubMap()->SetModified(false);
+    PlayerEditTool tool;
+    tool.LButtonDown(300, -200);
+    EXPECT_EQ(view.playerRecord[0], 300);
+    EXPECT_EQ(view.playerRecord[1], 40);
+    EXPECT_EQ(view.playerRecord[2], -200);
+    EXPECT_EQ(view.playerRecord[3], 256);
+    EXPECT_TRUE(map->CurrentSubMap()->IsModified());
 }
 
 }  // namespace
