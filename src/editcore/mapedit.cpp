@@ -5,6 +5,7 @@
 #include "editcore/bspbuild.h"
 #include "editcore/buildbm.h"
 #include "editcore/checkerrors.h"
+#include "editcore/editpanel.h"
 #include "editcore/selection.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
@@ -26,6 +27,7 @@ void ForgetObject(GameMap& map, const GameObj* object) {
     MapCheckErrors.RemoveObject(object);
     Selection.RemoveObject(object);
     Clipboard.RemoveObject(object);
+    ForgetEditTargets(object);
 }
 
 }  // namespace
@@ -54,6 +56,7 @@ void ReplaceObject(GameMap& map, GameObj* old, GameObj* neu) {
     Selection.ReplaceObject(old, neu);
     MapCheckErrors.ReplaceObject(old, neu);
     Clipboard.RemoveObject(old);
+    ForgetEditTargets(old);
     const int32_t index = SubMapOf(map, old);
     SelectionGuard visit(map, index);
     if (old) {

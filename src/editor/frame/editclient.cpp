@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <filesystem>
 
+#include "editcore/editpanel.h"
 #include "editcore/mapcheck.h"
 #include "editcore/mapedit.h"
 #include "editor/app/gamedata.h"
@@ -122,6 +123,7 @@ void EditClient::New() {
     mapPath_ = Untitled;
     GameMapFileName.clear();
     GameMap& map = TheGameMap();
+    ClearEditPanels();
     map.Clear();
     map.MakeCurrent(-1);
     OnMapLoaded();
@@ -155,6 +157,7 @@ void EditClient::OpenMapFile(const std::string& path) {
     ResetGameLists();
     // Reading is all or nothing: a bad file leaves the map as it was.
     TheGameMap().LoadFile(path);
+    ClearEditPanels();
     OnMapLoaded();
     mapPath_ = path;
     GameMapFileName = path;
