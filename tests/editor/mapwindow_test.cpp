@@ -93,6 +93,11 @@ TEST_F(MapWindowTest, ZoomToolsSubMapCommandsAndEnablers) {
     EXPECT_EQ(w.View().Zoom(), std::min(fit + 1, 10));
     EXPECT_TRUE(TheGameMap().SubMapAt(0).IsModified());
 
+    // F1 shows the help page of the current tool.
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_FALSE(helpShown.empty());
+    EXPECT_EQ(helpShown.back(), Cmd::ZoomIn);
+
     // Map k is enabled only while the map has more than k sub-maps.
     Frame().UpdateCommandStates();
     for (int k = 0; k < 8; ++k) {
