@@ -354,4 +354,26 @@ TEST_F(Actors, DeletedActorsLeaveTheMissileLock) {
     EXPECT_EQ(MissileLock.current, nullptr);
 }
 
+TEST_F(Actors, ThingKindsMakeTheirClassesAndALandedMineIsAMine) {
+    for (int32_t kind = 0; kind <= 8; ++kind) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<AiAnim> a(NewActor(kind));
+        if (kind < 1 || kind > 7) {
+            EXPECT_EQ(a, nullptr);
+            continue;
+        }
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->GetKind(), kind);
+        AI::Flush();
+    }
+    ASSERT_NE(MakeLandedMine, nullptr);
+    std::unique_ptr<Decoration> d(MakeLandedMine(1 << 16, 2 << 16, 3 << 16, 0, nullptr));
+    auto* m = dynamic_cast<Mine*>(d.get());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->hitPoints, 15);
+    EXPECT_EQ(m->sprite, sprite);  // no sprite given: the default one
+    EXPECT_EQ(m->z, 2 << 16);
+    EXPECT_EQ(m->room, nullptr);
+}
+
 }  // namespace

@@ -4,11 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/combat/missilelock.h"
 #include "engine/game/gamestate.h"
 #include "engine/map/bsptree.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
+#include "engine/objects/aianim.h"
 #include "engine/objects/decoration.h"
+#include "engine/objects/player.h"
 #include "engine/objects/room.h"
 #include "engine/objects/wall.h"
 #include "engine/render/drawtable.h"
@@ -215,6 +218,50 @@ TEST_F(FrameTest, SpritesAreDrawnAndPickedWithoutHeapAllocation) {
     TheFrameRenderer.DrawAndPick(out, 160, 120, 1);  // mode 1 looks past sprites
     EXPECT_NE(out.object, &t);
     r->UnlinkThing(&t);
+}
+
+TEST_F(FrameTest, ActorsUnderTheCrosshairAreOfferedToTheMissileLock) {
+    Room* r = SquareRoom(0, 256);
+    Sprite sp(8, 16);
+    for (int32_t x = 0; x < 8; ++x)
+        for (int32_t y = 0; y < 16; ++y) sp.At(x, y) = 200;
+    Player pilot;
+    MovableDecor ship;
+    pilot.ship = &ship;
+    CurrentPlayer = &pilot;
+    struct Case {
+        const char* name;
+        int32_t dx;
+        uint8_t role;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"straight ahead", 0, Thing::Actor, true},
+        {"beside the crosshair", 40, Thing::Actor, false},
+        {"a projectile", 0, Thing::Actor | Thing::Projectile, false},
+    };
+    ViewWindow = ViewWindows[0];
+    Detail = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AiAnim a;
+        a.sprite = &sp;
+        a.role = c.role;
+        a.x = (128 + c.dx) << 16;
+        a.z = 150 << 16;
+        a.y = 40 << 16;
+        a.room = r;
+        r->LinkThing(&a);
+        ClearMissileLock();
+        SetCamera(TheCamera, 128 << 16, 20 << 16, 40 << 16, 256, 0);
+        TheFrameRenderer.Draw();
+        TheFrameRenderer.Draw();
+        EXPECT_EQ(MissileLock.current, c.offered ? &a : nullptr);
+        r->UnlinkThing(&a);
+        a.room = nullptr;
+    }
+    ClearMissileLock();
+    CurrentPlayer = nullptr;
 }
 
 }  // namespace
