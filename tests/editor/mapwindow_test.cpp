@@ -199,11 +199,11 @@ TEST_F(MapWindowTest, ARealMouseDragDrawsAWall) {
     EXPECT_EQ(CurrentWalls->Count(), before + 1);
     QTest::mousePress(w.viewport(), Qt::LeftButton, {}, from);
     QTest::mouseMove(w.viewport(), to);
+    // The coordinate fields show the snapped point of the move.
+    EXPECT_EQ(Frame().XField()->text(), QString::asprintf("%5d", b.x));
+    EXPECT_EQ(Frame().YField()->text(), QString::asprintf("%5d", b.z));
     QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, QPoint(60, 150));
     EXPECT_EQ(CurrentWalls->Count(), before + 2);
-    // The coordinate fields show the snapped point of the last move.
-    const MapPoint c = SnapToGrid(w.View().ToMap(60, 150).x, w.View().ToMap(60, 150).z);
-    EXPECT_EQ(Frame().XField()->text(), QString::asprintf("%5d", c.x));
 }
 
 TEST_F(MapWindowTest, CheckSubMapOpensTheFindingsAndAChoiceSelectsTheObject) {
