@@ -110,6 +110,13 @@ TEST_F(MapWindowTest, ZoomToolsSubMapCommandsAndEnablers) {
     EXPECT_FALSE(app->Router().State(Cmd::Paste).enabled);
     Selection.PickWall((*CurrentWalls)[0]->x1, (*CurrentWalls)[0]->z1);
     EXPECT_TRUE(app->Router().State(Cmd::Copy).enabled);
+    // Copy fills the clipboard; Select None empties it and leaves the selection.
+    ASSERT_TRUE(app->Router().Run(Cmd::Copy));
+    EXPECT_TRUE(app->Router().State(Cmd::Paste).enabled);
+    Selection.PickWall((*CurrentWalls)[0]->x1, (*CurrentWalls)[0]->z1);
+    ASSERT_TRUE(app->Router().Run(Cmd::SelectNone));
+    EXPECT_FALSE(app->Router().State(Cmd::Paste).enabled);
+    EXPECT_EQ(Selection.Count(), 1u);
     // Delete is enabled but does nothing unless the Select tool is current.
     const uint32_t walls = CurrentWalls->Count();
     ASSERT_TRUE(app->Router().Run(Cmd::WallTool));
