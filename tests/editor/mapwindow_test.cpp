@@ -188,8 +188,22 @@ TEST_F(MapWindowTest, ARealMouseDragDrawsAWall) {
     EXPECT_EQ(std::max(wall->x1, wall->x2), std::max(a.x, b.x));
     EXPECT_TRUE((wall->z1 == a.z && wall->z2 == b.z) || (wall->z1 == b.z && wall->z2 == a.z));
     EXPECT_FALSE(MapTool::InProgress());
-    // The coordinate fields show the snapped point of the last move.
+    // A lost grab mid-drag cancels it: nothing is drawn, and the next drag works.
+    QTest::mousePress(w.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(w.viewport(), QPoint(100, 100));
+    ASSERT_TRUE(MapTool::InProgress());
+    QEvent ungrab(QEvent::UngrabMouse);
+    QApplication::sendEvent(w.viewport(), &ungrab);
+    EXPECT_FALSE(MapTool::InProgress());
+    QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(CurrentWalls->Count(), before + 1);
+    QTest::mousePress(w.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(w.viewport(), to);
+    // The coordinate fields show the snapped point of the move.
     EXPECT_EQ(Frame().XField()->text(), QString::asprintf("%5d", b.x));
+    EXPECT_EQ(Frame().YField()->text(), QString::asprintf("%5d", b.z));
+    QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, QPoint(60, 150));
+    EXPECT_EQ(CurrentWalls->Count(), before + 2);
 }
 
 TEST_F(MapWindowTest, CheckSubMapOpensTheFindingsAndAChoiceSelectsTheObject) {
