@@ -44,9 +44,13 @@ bool IsElevator(const Room* r) { return dynamic_cast<const Elevator*>(r) != null
 
 }  // namespace
 
-EditPanelModel::EditPanelModel(GameMap& map) : map_(map) { LiveModels().push_back(this); }
+EditPanelModel::EditPanelModel(GameMap& map) : map_(map) {
+    LiveModels().push_back(this);
+    WatchObjects(this);
+}
 
 EditPanelModel::~EditPanelModel() {
+    UnwatchObjects(this);
     auto& m = LiveModels();
     m.erase(std::remove(m.begin(), m.end(), this), m.end());
 }
@@ -407,10 +411,6 @@ void EditPanelModel::Forget(const GameObj* object) {
 
 void EditPanelModel::ForgetPicture(const Texture* picture) {
     if (picture && picture_ == picture) SetPicture(nullptr);
-}
-
-void ForgetEditTargets(const GameObj* object) {
-    for (EditPanelModel* m : LiveModels()) m->Forget(object);
 }
 
 void ForgetEditPicture(const Texture* picture) {

@@ -7,16 +7,19 @@
 // window (editor/game/editdlg.*) shows what Controls() describes and reports
 // the user's moves back.
 //
-// The model holds raw pointers to map objects and to one picture. Every live
-// model is told when they leave the map (delete, replace, clean, a new or
-// opened map) through the program-wide Forget functions at the end, so no
-// later scroll writes to a freed object.
+// The model holds raw pointers to map objects and to one picture. It watches
+// the map's objects (editcore/objwatch.h) and forgets a target that is
+// deleted or replaced, and everything on a new or opened map; a map clean
+// and a picture leaving the list reach every live model through the
+// functions at the end. So no later scroll writes to a freed object.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "editcore/objwatch.h"
 
 class GameMap;
 class GameObj;
@@ -30,7 +33,7 @@ struct DrawObj;
 // in then only beeps.
 extern bool AcceptEditPicks;
 
-class EditPanelModel {
+class EditPanelModel : private ObjectWatcher {
 public:
     // Target kinds; 0x80, 0x40 and 0x20 are also the picture filter's usage bits.
     enum Kind : int {
@@ -81,7 +84,7 @@ public:
 
     // map: the map whose picture list the pictures come from and go back to.
     explicit EditPanelModel(GameMap& map);
-    ~EditPanelModel();
+    ~EditPanelModel() override;
     EditPanelModel(const EditPanelModel&) = delete;
     EditPanelModel& operator=(const EditPanelModel&) = delete;
 
@@ -139,6 +142,9 @@ public:
     bool Busy() const { return busy_; }
 
 private:
+    void ObjectGone(const GameObj* old, GameObj*) override { Forget(old); }
+    void MapReset() override { Clear(); }
+
     Texture** Slot(int k) const;
     void Changed();
     void SetPicture(Texture* picture);
@@ -164,8 +170,7 @@ private:
     int fine_ = 0;
 };
 
-// Every live panel model forgets the object (it is deleted or replaced),
-// the picture (it leaves the picture list), or everything (a new map).
-void ForgetEditTargets(const GameObj* object);
+// Every live panel model forgets the picture (it leaves the picture list),
+// or everything (the map was cleaned).
 void ForgetEditPicture(const Texture* picture);
 void ClearEditPanels();

@@ -350,7 +350,7 @@ TEST_F(EditPanelTest, DeleteReplaceCleanAndNewMapForgetTheTargets) {
     EXPECT_EQ(model->CurrentPicture(), nullptr);
 
     model->SetTarget(WallPick(wall, 0x0E, 15), Model::PlainPick);
-    ClearEditPanels();
+    NotifyMapReset();
     EXPECT_EQ(model->TargetWall(), nullptr);
     EXPECT_EQ(model->CurrentPicture(), nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "editcore/dragshape.h"
 #include "editcore/editworld.h"
+#include "editcore/mapedit.h"
 #include "engine/objects/decoration.h"
 #include "engine/objects/player.h"
 #include "platform/null/scripted_prompter.h"
@@ -236,6 +237,12 @@ TEST_F(EditToolsTest, DragsRunOneAtATimeAndACancelCommitsNothing) {
     wall.shape = nullptr;
     EXPECT_FALSE(MapTool::InProgress());
     EXPECT_EQ(CurrentWalls->Count(), 0u);
+    // A drag never leaves the 16-bit range of the map file.
+    Drag(wall, &BaseTool::LButtonDown, &BaseTool::LButtonUp, {{32760, 0}, {32767, 70000}});
+    ASSERT_EQ(CurrentWalls->Count(), 1u);
+    EXPECT_EQ(WallAt(0)->x1, 32767);
+    EXPECT_EQ(WallAt(0)->z2, 32767);
+    DeleteObject(*map, WallAt(0));
     // Later drags work again.
     Drag(wall, &BaseTool::LButtonDown, &BaseTool::LButtonUp, {{0, 0}, {128, 0}});
     EXPECT_EQ(CurrentWalls->Count(), 1u);

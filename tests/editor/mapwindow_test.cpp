@@ -93,6 +93,11 @@ TEST_F(MapWindowTest, ZoomToolsSubMapCommandsAndEnablers) {
     EXPECT_EQ(w.View().Zoom(), std::min(fit + 1, 10));
     EXPECT_TRUE(TheGameMap().SubMapAt(0).IsModified());
 
+    // F1 shows the help page of the current tool.
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_FALSE(helpShown.empty());
+    EXPECT_EQ(helpShown.back(), Cmd::ZoomIn);
+
     // Map k is enabled only while the map has more than k sub-maps.
     Frame().UpdateCommandStates();
     for (int k = 0; k < 8; ++k) {
@@ -105,6 +110,13 @@ TEST_F(MapWindowTest, ZoomToolsSubMapCommandsAndEnablers) {
     EXPECT_FALSE(app->Router().State(Cmd::Paste).enabled);
     Selection.PickWall((*CurrentWalls)[0]->x1, (*CurrentWalls)[0]->z1);
     EXPECT_TRUE(app->Router().State(Cmd::Copy).enabled);
+    // Copy fills the clipboard; Select None empties it and leaves the selection.
+    ASSERT_TRUE(app->Router().Run(Cmd::Copy));
+    EXPECT_TRUE(app->Router().State(Cmd::Paste).enabled);
+    Selection.PickWall((*CurrentWalls)[0]->x1, (*CurrentWalls)[0]->z1);
+    ASSERT_TRUE(app->Router().Run(Cmd::SelectNone));
+    EXPECT_FALSE(app->Router().State(Cmd::Paste).enabled);
+    EXPECT_EQ(Selection.Count(), 1u);
     // Delete is enabled but does nothing unless the Select tool is current.
     const uint32_t walls = CurrentWalls->Count();
     ASSERT_TRUE(app->Router().Run(Cmd::WallTool));
@@ -183,8 +195,22 @@ TEST_F(MapWindowTest, ARealMouseDragDrawsAWall) {
     EXPECT_EQ(std::max(wall->x1, wall->x2), std::max(a.x, b.x));
     EXPECT_TRUE((wall->z1 == a.z && wall->z2 == b.z) || (wall->z1 == b.z && wall->z2 == a.z));
     EXPECT_FALSE(MapTool::InProgress());
-    // The coordinate fields show the snapped point of the last move.
+    // A lost grab mid-drag cancels it: nothing is drawn, and the next drag works.
+    QTest::mousePress(w.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(w.viewport(), QPoint(100, 100));
+    ASSERT_TRUE(MapTool::InProgress());
+    QEvent ungrab(QEvent::UngrabMouse);
+    QApplication::sendEvent(w.viewport(), &ungrab);
+    EXPECT_FALSE(MapTool::InProgress());
+    QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(CurrentWalls->Count(), before + 1);
+    QTest::mousePress(w.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(w.viewport(), to);
+    // The coordinate fields show the snapped point of the move.
     EXPECT_EQ(Frame().XField()->text(), QString::asprintf("%5d", b.x));
+    EXPECT_EQ(Frame().YField()->text(), QString::asprintf("%5d", b.z));
+    QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, QPoint(60, 150));
+    EXPECT_EQ(CurrentWalls->Count(), before + 2);
 }
 
 TEST_F(MapWindowTest, CheckSubMapOpensTheFindingsAndAChoiceSelectsTheObject) {

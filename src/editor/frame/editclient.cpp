@@ -5,9 +5,9 @@
 #include <QMdiSubWindow>
 #include <filesystem>
 
-#include "editcore/editpanel.h"
 #include "editcore/mapcheck.h"
 #include "editcore/mapedit.h"
+#include "editcore/objwatch.h"
 #include "editor/app/gamedata.h"
 #include "engine/game/gameini.h"
 #include "editor/dialogs/aboutdlg.h"
@@ -123,7 +123,7 @@ void EditClient::New() {
     mapPath_ = Untitled;
     GameMapFileName.clear();
     GameMap& map = TheGameMap();
-    ClearEditPanels();
+    NotifyMapReset();
     map.Clear();
     map.MakeCurrent(-1);
     OnMapLoaded();
@@ -157,7 +157,7 @@ void EditClient::OpenMapFile(const std::string& path) {
     ResetGameLists();
     // Reading is all or nothing: a bad file leaves the map as it was.
     TheGameMap().LoadFile(path);
-    ClearEditPanels();
+    NotifyMapReset();
     OnMapLoaded();
     mapPath_ = path;
     GameMapFileName = path;

@@ -15,6 +15,7 @@
 #include "editcore/mapedit.h"
 #include "editcore/selection.h"
 #include "editor/app/gamedata.h"
+#include "editor/app/help.h"
 #include "editor/frame/decmdiframe.h"
 #include "editor/frame/editclient.h"
 #include "editor/mapview/checkmapdlg.h"
@@ -200,6 +201,7 @@ void MapWindow::showEvent(QShowEvent* e) {
         if (DecMDIFrame* f = Frame())
             if (QLineEdit* field = f->SubMapField())
                 field->setText(QString::asprintf("%3d", TheGameMap().CurrentIndex()));
+        ShowStatus(tools_.Current().name);
         const QSize s = viewport()->size();
         view_.SetClientSize(s.width(), s.height());
         canvas_.Resize(s.width(), s.height());
@@ -256,6 +258,7 @@ void MapWindow::keyReleaseEvent(QKeyEvent* e) {
 
 void MapWindow::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
+    case Qt::Key_F1: Help::Show(tools_.Current().commandId); break;
     case Qt::Key_Delete: deleteDown_ = true; break;
     case Qt::Key_Space: spaceDown_ = true; break;
     case Qt::Key_Up: ScrollLines(0, -1); break;

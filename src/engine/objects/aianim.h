@@ -75,8 +75,10 @@ public:
     // likelier on the tick of first sight.
     void FireAt(int32_t w, int32_t& lastShot, int32_t firstSight);
     // Moves (a speed class of 0 stays) and redraws the radar blip; the result
-    // of the collision move (0 moved, 1 a wall, 2 a thing).
+    // of the collision move (0 moved, 1 a wall, 2 a thing). The editor's
+    // move by an offset stays reachable beside it.
     int Move(int32_t speedClass);
+    using MovableDecor::Move;
 
     int32_t radarX = 0, radarZ = 0;
     int32_t timer = 0;
