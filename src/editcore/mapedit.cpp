@@ -5,6 +5,7 @@
 #include "editcore/bspbuild.h"
 #include "editcore/buildbm.h"
 #include "editcore/checkerrors.h"
+#include "editcore/objwatch.h"
 #include "editcore/selection.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
@@ -22,6 +23,7 @@ bool ListHolds(const L& list, const GameObj* object) {
 
 // Everything the editor keeps about an object that leaves the map.
 void ForgetObject(GameMap& map, const GameObj* object) {
+    NotifyObjectGone(object, nullptr);
     map.hooks.RemoveObject(object);
     MapCheckErrors.RemoveObject(object);
     Selection.RemoveObject(object);
@@ -50,6 +52,7 @@ void DeleteObject(GameMap& map, GameObj* object) {
 }
 
 void ReplaceObject(GameMap& map, GameObj* old, GameObj* neu) {
+    NotifyObjectGone(old, neu);
     map.hooks.ReplaceObject(old, neu);
     Selection.ReplaceObject(old, neu);
     MapCheckErrors.ReplaceObject(old, neu);
