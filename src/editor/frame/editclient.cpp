@@ -7,6 +7,7 @@
 
 #include "editcore/mapcheck.h"
 #include "editcore/mapedit.h"
+#include "editcore/objwatch.h"
 #include "editor/app/gamedata.h"
 #include "engine/game/gameini.h"
 #include "editor/dialogs/aboutdlg.h"
@@ -122,6 +123,7 @@ void EditClient::New() {
     mapPath_ = Untitled;
     GameMapFileName.clear();
     GameMap& map = TheGameMap();
+    NotifyMapReset();
     map.Clear();
     map.MakeCurrent(-1);
     OnMapLoaded();
@@ -155,6 +157,7 @@ void EditClient::OpenMapFile(const std::string& path) {
     ResetGameLists();
     // Reading is all or nothing: a bad file leaves the map as it was.
     TheGameMap().LoadFile(path);
+    NotifyMapReset();
     OnMapLoaded();
     mapPath_ = path;
     GameMapFileName = path;
