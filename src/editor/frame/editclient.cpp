@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <filesystem>
 
+#include "editcore/objwatch.h"
 #include "editcore/mapcheck.h"
 #include "editcore/mapedit.h"
 #include "editor/app/gamedata.h"
@@ -125,6 +126,7 @@ void EditClient::New() {
     map.Clear();
     map.MakeCurrent(-1);
     OnMapLoaded();
+    NotifyMapReset();
     SetCaption("WENDROVIK - [UNTITLED]");
     if (gameWindow_) gameWindow_->Reset();
     if (MapWindow* w = MapWindow::Current()) w->ZoomToFit();
@@ -156,6 +158,7 @@ void EditClient::OpenMapFile(const std::string& path) {
     // Reading is all or nothing: a bad file leaves the map as it was.
     TheGameMap().LoadFile(path);
     OnMapLoaded();
+    NotifyMapReset();
     mapPath_ = path;
     GameMapFileName = path;
     SetCaption("WENDROVIK - [" + path + "]");
