@@ -62,8 +62,11 @@ Wall* FindPartnerWall(const Wall& wall) {
 
 void LinkWallToSubMap(GameMap& map, uint32_t part, int32_t target) {
     if (Selection.Count() == 0) return;
-    auto* wall = dynamic_cast<Wall*>(Selection[0]->object);
-    if (!wall) return;
+    if (auto* wall = dynamic_cast<Wall*>(Selection[0]->object)) LinkWallToSubMap(map, *wall, part, target);
+}
+
+void LinkWallToSubMap(GameMap& map, Wall& wallRef, uint32_t part, int32_t target) {
+    Wall* wall = &wallRef;
     map.CurrentSubMap()->SetModified(true);
     const int32_t old = (wall->flags & LinkParts) ? static_cast<int32_t>((wall->flags >> 8) & 15) + 1 : 0;
     wall->flags &= ~(LinkParts | TargetBits);

@@ -18,6 +18,8 @@ Wall* FindPartnerWall(const Wall& wall);
 // 0x2000 upper, 0x4000 lower) lead to sub-map target - 1, or (target 0) the
 // link is dropped together with the partner wall of the old target.
 void LinkWallToSubMap(GameMap& map, uint32_t part, int32_t target);
+// The same on a given wall of the current sub-map.
+void LinkWallToSubMap(GameMap& map, Wall& wall, uint32_t part, int32_t target);
 
 // The room (whose walls the selection holds) sees sub-map floorTarget - 1
 // below its floor and ceilingTarget - 1 above its ceiling, each through a new

@@ -8,6 +8,7 @@
 #include "editcore/objwatch.h"
 #include "editcore/mapcheck.h"
 #include "editcore/mapedit.h"
+#include "editcore/objwatch.h"
 #include "editor/app/gamedata.h"
 #include "engine/game/gameini.h"
 #include "editor/dialogs/aboutdlg.h"
@@ -123,6 +124,7 @@ void EditClient::New() {
     mapPath_ = Untitled;
     GameMapFileName.clear();
     GameMap& map = TheGameMap();
+    NotifyMapReset();
     map.Clear();
     map.MakeCurrent(-1);
     OnMapLoaded();
@@ -157,6 +159,7 @@ void EditClient::OpenMapFile(const std::string& path) {
     ResetGameLists();
     // Reading is all or nothing: a bad file leaves the map as it was.
     TheGameMap().LoadFile(path);
+    NotifyMapReset();
     OnMapLoaded();
     NotifyMapReset();
     mapPath_ = path;
