@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <filesystem>
 
+#include "editcore/objwatch.h"
 #include "editcore/mapcheck.h"
 #include "editcore/mapedit.h"
 #include "editcore/objwatch.h"
@@ -130,6 +131,7 @@ void EditClient::New() {
     map.Clear();
     map.MakeCurrent(-1);
     OnMapLoaded();
+    NotifyMapReset();
     SetCaption("WENDROVIK - [UNTITLED]");
     if (gameWindow_) gameWindow_->Reset();
     if (MapWindow* w = MapWindow::Current()) w->ZoomToFit();
@@ -162,6 +164,7 @@ void EditClient::OpenMapFile(const std::string& path) {
     TheGameMap().LoadFile(path);
     NotifyMapReset();
     OnMapLoaded();
+    NotifyMapReset();
     mapPath_ = path;
     GameMapFileName = path;
     SetCaption("WENDROVIK - [" + path + "]");
