@@ -9,6 +9,7 @@
 #include "editor/app/gamedata.h"
 #include "editor/app/help.h"
 #include "editor/dialogs/aboutdlg.h"
+#include "editor/dialogs/elevatordlg.h"
 #include "editor/frame/decmdiframe.h"
 #include "editor/frame/editclient.h"
 #include "editor/mapview/mapwindow.h"
@@ -47,6 +48,7 @@ EditApp::~EditApp() {
 void EditApp::InitMainWindow(bool show) {
     client_ = new EditClient;
     PlugMapWindow(*client_);
+    PlugElevatorCommand(*client_);
     frame_ = std::make_unique<DecMDIFrame>(Name, client_, router_);
     client_->SetCaptionSink([this](const QString& t) { frame_->setWindowTitle(t); });
     // Message boxes of the toolkit, unless the program was given other ones.
