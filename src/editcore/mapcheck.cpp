@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editcore/checkerrors.h"
+#include "editcore/editpanel.h"
 #include "editcore/mapedit.h"
 #include "editcore/selection.h"
 #include "engine/map/current.h"
@@ -181,6 +182,7 @@ void CleanPictures(GameMap& map) {
         else if (!pictures.GetName(t))
             ShowPrompt("!name", "Error", PromptButtons::Ok, PromptIcon::Information);
         if (!IsTextureUsed(map, t)) {
+            ForgetEditPicture(t);
             pictures.RemoveAt(i);
             continue;
         }
@@ -231,6 +233,8 @@ int CheckMap(int mode) {
 
 void CleanMap(GameMap& map) {
     if (!CurrentWalls || !CurrentRooms || !CurrentThings) return;
+    // The in-game panel may point at anything the clean changes or deletes.
+    ClearEditPanels();
     CleanWalls();
     CleanRooms(map);
     CleanThings();

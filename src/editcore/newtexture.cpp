@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "editcore/bmpconv.h"
+#include "editcore/texfiles.h"
 #include "engine/pictures/image.h"
 #include "engine/pictures/pixmap.h"
 #include "engine/pictures/sprite.h"
@@ -108,7 +109,11 @@ std::string ConvertBitmaps(const NewTextureData& data, const ConvertHooks& hooks
     const std::string destExt = dest.substr(destDot + 1);
 
     std::string firstFrame = data.source;
-    if (StartsWithNoCase(firstFrame, TexturesDirectory)) firstFrame.erase(0, TexturesDirectory.size());
+    if (StartsWithNoCase(firstFrame, TexturesDirectory))
+        firstFrame.erase(0, TexturesDirectory.size());
+    else if (std::optional<std::string> rel = TexturesRelative(data.source))
+        firstFrame = *rel;  // a path the file dialog gave
+    std::replace(firstFrame.begin(), firstFrame.end(), '/', '\\');
     const size_t lastSep = data.source.find_last_of("\\/");
     const std::string folder = lastSep == std::string::npos ? std::string() : data.source.substr(0, lastSep + 1);
     const std::string pattern = lastSep == std::string::npos ? data.source : data.source.substr(lastSep + 1);

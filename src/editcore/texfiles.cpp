@@ -111,31 +111,33 @@ TextureNameCheck CheckTextureType(std::string_view path, std::string_view filter
     return r;
 }
 
-TextureNameCheck CheckTextureName(std::string_view path, std::string_view filter) {
-    TextureNameCheck r = CheckTextureType(path, filter);
-    if (!r.ok) return r;
-    r.ok = false;
-    r.name.clear();
+std::optional<std::string> TexturesRelative(std::string_view path) {
     const fs::path base = Canonical(TexturesDirectory);
     const fs::path file = Canonical(path);
     auto b = base.begin(), f = file.begin();
     for (; b != base.end() && !b->empty(); ++b, ++f)
-        if (f == file.end() || *f != *b) break;
-    if (b != base.end() && !b->empty()) {
-        r.message = "File must be under the texture base directory:\n" + TexturesDirectory;
-        return r;
-    }
+        if (f == file.end() || *f != *b) return std::nullopt;
     std::string rel;
     for (; f != file.end(); ++f) {
         if (f->empty()) continue;
         if (!rel.empty()) rel += '\\';
         rel += f->string();
     }
-    if (rel.empty()) {
+    if (rel.empty()) return std::nullopt;
+    return rel;
+}
+
+TextureNameCheck CheckTextureName(std::string_view path, std::string_view filter) {
+    TextureNameCheck r = CheckTextureType(path, filter);
+    if (!r.ok) return r;
+    r.ok = false;
+    r.name.clear();
+    const std::optional<std::string> rel = TexturesRelative(path);
+    if (!rel) {
         r.message = "File must be under the texture base directory:\n" + TexturesDirectory;
         return r;
     }
     r.ok = true;
-    r.name = rel;
+    r.name = *rel;
     return r;
 }

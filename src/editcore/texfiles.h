@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,10 @@ struct TextureNameCheck {
     std::string name;
     std::string message;
 };
+
+// The path as a name relative to the textures directory (backslashes), when
+// it lies inside; compared as canonical paths.
+std::optional<std::string> TexturesRelative(std::string_view path);
 
 // Checks a path chosen in a dialog against the filter: it needs a type, the
 // type must be one of the filter's, and the file must lie inside the

@@ -335,7 +335,10 @@ namespace {
 
 TEST_F(Documents, CommandsOfLaterWindowsPlugIntoTheClient) {
     Start();
-    EXPECT_FALSE(app->Router().State(Cmd::ConvertBitmap).enabled);
+    // The picture converter plugs its command in when the application
+    // starts; plugging again replaces handler and enabler.
+    EXPECT_TRUE(Client().HandlesCommand(Cmd::ConvertBitmap));
+    EXPECT_TRUE(app->Router().State(Cmd::ConvertBitmap).enabled);
     int ran = 0;
     bool allowed = false;
     Client().PlugCommand(Cmd::ConvertBitmap, [&] { ++ran; }, [&] { return CommandState{allowed, false}; });

@@ -52,6 +52,15 @@ TEST_F(ElevatorCommand, ConvertsTheSelectedRoomAndDeleteMakesARoomAgain) {
         EXPECT_TRUE(Control<QRadioButton>(w, 9001)->isChecked());
         EXPECT_TRUE(Control<QRadioButton>(w, 9003)->isChecked());
         Control<QComboBox>(w, 9015)->setCurrentIndex(3);  // Blue
+        // Flags: the event flags dialog on the edit's bits, written back.
+        WhenShown([](QWidget& flags) {
+            EXPECT_EQ(flags.objectName(), "9200");
+            Control<QPushButton>(flags, DialogId::Ok)->click();
+        });
+        Control<QLineEdit>(w, 9014)->setText("0x1f");
+        Control<QPushButton>(w, ElevatorDlg::Flags)->click();
+        EXPECT_EQ(Text(w, 9014), "0x1F");
+        Control<QLineEdit>(w, 9014)->setText("0x1");
         Control<QPushButton>(w, DialogId::Ok)->click();
     });
     Client().RunCommand(Cmd::Elevator);

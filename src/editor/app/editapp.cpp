@@ -12,6 +12,7 @@
 #include "editor/dialogs/elevatordlg.h"
 #include "editor/frame/decmdiframe.h"
 #include "editor/frame/editclient.h"
+#include "editor/dialogs/newtexdlgs.h"
 #include "editor/mapview/mapwindow.h"
 #include "foundation/except.h"
 #include "platform/prompt.h"
@@ -49,6 +50,7 @@ void EditApp::InitMainWindow(bool show) {
     client_ = new EditClient;
     PlugMapWindow(*client_);
     PlugElevatorCommand(*client_);
+    PlugTextureDialogs(*client_);
     frame_ = std::make_unique<DecMDIFrame>(Name, client_, router_);
     client_->SetCaptionSink([this](const QString& t) { frame_->setWindowTitle(t); });
     // Message boxes of the toolkit, unless the program was given other ones.

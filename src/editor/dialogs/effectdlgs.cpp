@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "editcore/effectedit.h"
+#include "editor/dialogs/texfiledlgs.h"
 #include "engine/map/gamemap.h"
 #include "engine/objects/room.h"
 #include "engine/objects/roomeffect.h"
@@ -198,7 +199,7 @@ void PictureEffectDlg::Browse() {
     auto* edit = Control<QLineEdit>(*this, 16);
     std::string name = edit->text().toStdString();
     if (name.size() > 256) name.resize(256);
-    if (!BrowseTexture(name, 0x2008)) return;
+    if (!BrowseTexture(this, name, 0x2008)) return;
     edit->setText(QString::fromStdString(name));
     effect_->SetTexture(CurrentMap->Pictures().Get(name));
 }

@@ -76,8 +76,7 @@ class PictureEffectDlg : public KitDialog {
 protected:
     PictureEffectDlg(QWidget* parent, int resource, const QString& caption, WallPictureEffect* effect);
     void ShowPicture();
-    // Edit: the picture browser (SetTextureBrowser) on the name shown; the
-    // picture chosen becomes the effect's at once, whether or not the
+    // Edit: the picture browser on the name shown; the picture chosen becomes the effect's at once, whether or not the
     // dialog then ends with OK.
     void Browse();
     WallPictureEffect* effect_;

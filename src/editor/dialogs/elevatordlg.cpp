@@ -13,6 +13,7 @@
 #include <span>
 
 #include "editcore/selection.h"
+#include "editor/dialogs/hookdlgs.h"
 #include "editor/frame/commands.h"
 #include "editor/frame/editclient.h"
 #include "engine/map/gamemap.h"
@@ -20,8 +21,6 @@
 #include "platform/prompt.h"
 
 namespace {
-TriggerFlagsEditor g_flagsEditor;
-
 struct TextField {
     int id;
     const char* label;
@@ -45,8 +44,6 @@ const RadioField Motions[] = {{9003, "Monostable.", &ElevatorForm::monostable},
                               {9004, "Bistable.", &ElevatorForm::bistable},
                               {9005, "Astable.", &ElevatorForm::astable}};
 }  // namespace
-
-void SetTriggerFlagsEditor(TriggerFlagsEditor editor) { g_flagsEditor = std::move(editor); }
 
 ElevatorDlg::ElevatorDlg(QWidget* parent, ElevatorForm& form)
     : KitDialog(parent, Resource, "Make Elevator or Room"), form_(form) {
@@ -121,13 +118,14 @@ void ElevatorDlg::TransferOut() {
 }
 
 void ElevatorDlg::CmFlags() {
-    if (!g_flagsEditor) return;
     auto* edit = Control<QLineEdit>(*this, 9014);
-    const auto bits = static_cast<uint32_t>(ParseField(edit->text().toStdString(), 16, 0, 0xFFFF));
-    const auto chosen = g_flagsEditor(this, bits);
-    if (!chosen) return;
+    uint32_t bits = static_cast<uint32_t>(ParseField(edit->text().toStdString(), 16, 0, 0xFFFF));
+    // A record of its own: the hook editor's box states stay as they were.
+    EventFlagsRecord record = EventFlagsToRecord(bits);
+    EventFlagsDlg dlg(this, bits, &record);
+    if (dlg.Execute() != DialogId::Ok) return;
     char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", *chosen);
+    std::snprintf(buf, sizeof buf, "0x%X", bits);
     edit->setText(buf);
 }
 

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 
 #include "editcore/elevatoredit.h"
 #include "editor/dialogs/dialogkit.h"
@@ -32,11 +30,6 @@ private:
     ElevatorForm& form_;
     bool deleted_ = false;
 };
-
-// Edits the sixteen trigger bits (the event flags dialog installs itself
-// here); none when cancelled. Until one is installed Flags changes nothing.
-using TriggerFlagsEditor = std::function<std::optional<uint32_t>(QWidget* parent, uint32_t flags)>;
-void SetTriggerFlagsEditor(TriggerFlagsEditor editor);
 
 // The room inspector's Elevator button on a room of the current sub-map:
 // asks, runs the dialog and replaces the room on Ok or Delete. Returns the

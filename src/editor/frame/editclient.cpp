@@ -5,8 +5,10 @@
 #include <QMdiSubWindow>
 #include <filesystem>
 
+#include "editcore/objwatch.h"
 #include "editcore/mapcheck.h"
 #include "editcore/mapedit.h"
+#include "editcore/objwatch.h"
 #include "editor/app/gamedata.h"
 #include "engine/game/gameini.h"
 #include "editor/dialogs/aboutdlg.h"
@@ -122,9 +124,11 @@ void EditClient::New() {
     mapPath_ = Untitled;
     GameMapFileName.clear();
     GameMap& map = TheGameMap();
+    NotifyMapReset();
     map.Clear();
     map.MakeCurrent(-1);
     OnMapLoaded();
+    NotifyMapReset();
     SetCaption("WENDROVIK - [UNTITLED]");
     if (gameWindow_) gameWindow_->Reset();
     if (MapWindow* w = MapWindow::Current()) w->ZoomToFit();
@@ -155,7 +159,9 @@ void EditClient::OpenMapFile(const std::string& path) {
     ResetGameLists();
     // Reading is all or nothing: a bad file leaves the map as it was.
     TheGameMap().LoadFile(path);
+    NotifyMapReset();
     OnMapLoaded();
+    NotifyMapReset();
     mapPath_ = path;
     GameMapFileName = path;
     SetCaption("WENDROVIK - [" + path + "]");

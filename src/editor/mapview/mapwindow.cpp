@@ -16,12 +16,17 @@
 #include "editcore/selection.h"
 #include "editor/app/gamedata.h"
 #include "editor/app/help.h"
+#include "editor/dialogs/hookdlgs.h"
+#include "editor/dialogs/objectdlgs.h"
 #include "editor/frame/decmdiframe.h"
 #include "editor/frame/editclient.h"
 #include "editor/mapview/checkmapdlg.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
 #include "engine/objects/player.h"
+#include "engine/objects/room.h"
+#include "engine/objects/thing.h"
+#include "engine/objects/wall.h"
 #include "platform/keystate.h"
 
 MapWindow* MapWindow::current_ = nullptr;
@@ -321,7 +326,11 @@ bool MapWindow::HandlesCommand(int id) const {
     case Cmd::ViewMode:
     case Cmd::CheckSubMap:
     case Cmd::CleanSubMap:
-    case Cmd::CompileSubMap: return true;
+    case Cmd::CompileSubMap:
+    case Cmd::EditWallTool:
+    case Cmd::EditRoomTool:
+    case Cmd::EditThingTool:
+    case Cmd::EventTool: return true;
     default: return false;
     }
 }
@@ -338,6 +347,10 @@ void MapWindow::RunCommand(int id) {
         return;
     }
     switch (id) {
+    case Cmd::EditWallTool: OpenInspector(ToolSet::WallEdit); break;
+    case Cmd::EditRoomTool: OpenInspector(ToolSet::RoomEdit); break;
+    case Cmd::EditThingTool: OpenInspector(ToolSet::ThingEdit); break;
+    case Cmd::EventTool: OpenEventChains(); break;
     case Cmd::Cut:
         Clipboard.Cut(map);
         Repaint();
@@ -428,3 +441,51 @@ void PlugMapWindow(EditClient& client) {
         w->setFocus();
     });
 }
+
+ObjectEditDialog* MapWindow::Inspector(ToolSet::Index tool) const {
+    switch (tool) {
+    case ToolSet::WallEdit: return wallEdit_;
+    case ToolSet::RoomEdit: return roomEdit_;
+    case ToolSet::ThingEdit: return thingEdit_;
+    default: return nullptr;
+    }
+}
+
+void MapWindow::OpenInspector(ToolSet::Index tool) {
+    QPointer<ObjectEditDialog>& slot = tool == ToolSet::WallEdit ? wallEdit_ : tool == ToolSet::RoomEdit ? roomEdit_ : thingEdit_;
+    if (!slot) {
+        if (tool == ToolSet::WallEdit)
+            slot = new WallEditDlg(this);
+        else if (tool == ToolSet::RoomEdit)
+            slot = new RoomEditDlg(this);
+        else
+            slot = new ThingEditDlg(this);
+        slot->setModal(false);
+    }
+    if (auto* t = dynamic_cast<InspectTool*>(&tools_.Tool(tool))) t->inspector = slot.data();
+    slot->show();
+    SetTool(tools_.Tool(tool));
+}
+
+void MapWindow::OpenEventChains() {
+    if (!chainDlg_) chainDlg_ = new EventChainDlg(this);
+    chainDlg_->show();
+    SetTool(tools_.Tool(ToolSet::Event));
+}
+
+void MapWindow::RunModalInspector(GameObj* object) {
+    std::unique_ptr<ObjectEditDialog> dlg;
+    if (dynamic_cast<StdWall*>(object))
+        dlg = std::make_unique<WallEditDlg>(this, object);
+    else if (dynamic_cast<Room*>(object))
+        dlg = std::make_unique<RoomEditDlg>(this, object);
+    else if (dynamic_cast<Thing*>(object))
+        dlg = std::make_unique<ThingEditDlg>(this, object);
+    if (!dlg) return;
+    dlg->Execute();
+    Repaint();
+}
+
+void MapWindow::RunPlayerPosDialog(int32_t (&record)[4]) { PlayerPosDlg(this, record).Execute(); }
+
+EventChainDlg* MapWindow::ChainEditor() const { return chainDlg_; }

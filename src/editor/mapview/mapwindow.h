@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 
 #include "editcore/basetool.h"
 #include "editcore/viewxform.h"
@@ -17,6 +18,8 @@
 #include "editor/mapview/mapcanvas.h"
 
 class EditClient;
+class EventChainDlg;
+class ObjectEditDialog;
 class DecMDIFrame;
 
 class MapWindow : public QAbstractScrollArea, public CommandTarget, public MapViewHost {
@@ -52,6 +55,12 @@ public:
     void ReleaseToolButtons() override;
     void SetCursor(Cursor c) override;
     bool IsHeld(Key key) const override;
+    void RunModalInspector(GameObj* object) override;
+    void RunPlayerPosDialog(int32_t (&record)[4]) override;
+
+    // The modeless inspectors and the event-chain editor, once opened.
+    ObjectEditDialog* Inspector(ToolSet::Index tool) const;
+    EventChainDlg* ChainEditor() const;
 
     // CommandTarget
     bool HandlesCommand(int id) const override;
@@ -92,6 +101,11 @@ private:
     Qt::MouseButton dragButton_ = Qt::NoButton;
     // DELETE and SPACE as this window saw them (besides the key state).
     bool deleteDown_ = false, spaceDown_ = false;
+    // Edit Wall, Edit Room, Edit Thing and the Event command make these once.
+    void OpenInspector(ToolSet::Index tool);
+    void OpenEventChains();
+    QPointer<ObjectEditDialog> wallEdit_, roomEdit_, thingEdit_;
+    QPointer<EventChainDlg> chainDlg_;
 };
 
 // Plugs the Map Window command into the client: it opens the map window as

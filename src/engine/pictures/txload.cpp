@@ -101,8 +101,6 @@ std::unique_ptr<Sprite> LoadSprite(std::string_view name) {
 
 void SetTextureBrowser(TextureBrowser browser) { g_browser = std::move(browser); }
 
-bool BrowseTexture(std::string& name, uint32_t flags) { return g_browser && g_browser(name, flags); }
-
 bool AskForTexture(TxName& name) {
     if (!ModalPromptsAllowed()) return false;
     TextureKind kind = TextureKindFromName(name.str());

@@ -63,8 +63,6 @@ std::unique_ptr<Sprite> LoadSprite(std::string_view name);
 // when the user picked a file. None installed: nothing is ever picked.
 using TextureBrowser = std::function<bool(std::string& name, uint32_t flags)>;
 void SetTextureBrowser(TextureBrowser browser);
-// Runs the installed browser; false (name unchanged) when none is installed.
-bool BrowseTexture(std::string& name, uint32_t flags);
 
 // Called when a picture file named in a map cannot be opened. Unknown kinds
 // get a notice only; otherwise the user is asked whether to pick another
