@@ -8,6 +8,8 @@
 #include "editcore/newtexture.h"
 #include "editcore/texfiles.h"
 #include "engine/classes.h"
+#include "engine/pictures/image.h"
+#include "engine/pictures/spriteseq.h"
 #include "engine/pictures/txload.h"
 #include "foundation/stream.h"
 #include "platform/null/scripted_prompter.h"
@@ -257,6 +259,45 @@ TEST_F(Convert, FailuresTellWhy) {
         ASSERT_EQ(prompter_.Asked().size(), 1u);
         EXPECT_EQ(prompter_.Asked()[0].text, c.message);
     }
+}
+
+TEST_F(Convert, WrittenPicturesLoadByTheirRelativeName) {
+    NewTextureData d;
+    d.source = root_ + "/art/a.bmp";
+    d.destination = "walls\\x.img";
+    ASSERT_EQ(Run(d), "walls\\x.img");
+    std::unique_ptr<Texture> t = LoadTextureFile("walls\\x.img");
+    ASSERT_TRUE(t);
+    EXPECT_NE(dynamic_cast<Image*>(t.get()), nullptr);
+}
+
+TEST_F(Convert, SequencesStartFromTheRelativeFirstFrame) {
+    WriteText(root_ + "/tex/walls/run0.spt", "a sprite");
+    NewTextureData d;
+    d.source = root_ + "/tex/walls/run0.spt";
+    d.destination = "walls\\run.and";
+    ConvertHooks h;
+    std::vector<std::pair<TextureKind, std::string>> asked;
+    h.makeSequence = [&](TextureKind kind, const std::string& first) -> std::unique_ptr<Texture> {
+        asked.push_back({kind, first});
+        auto seq = std::make_unique<SpriteSeq>();
+        seq->frameNames.Add(TxName(first));
+        return seq;
+    };
+    EXPECT_EQ(ConvertBitmaps(d, h), "walls\\run.and");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, TxKind::SpriteSeq);
+    EXPECT_EQ(asked[0].second, "walls\\run0.spt");
+    EXPECT_TRUE(fs::is_regular_file(root_ + "/tex/walls/run.and"));
+
+    // A pattern cannot name a sequence's first frame.
+    d.source = root_ + "/tex/walls/run*.spt";
+    asked.clear();
+    prompter_.Clear();
+    EXPECT_EQ(ConvertBitmaps(d, h), "");
+    EXPECT_TRUE(asked.empty());
+    ASSERT_EQ(prompter_.Asked().size(), 1u);
+    EXPECT_EQ(prompter_.Asked()[0].text, "Can't translate!\nCheck source name and type");
 }
 
 }  // namespace

@@ -61,11 +61,15 @@ NewTextureDlg::NewTextureDlg(QWidget* parent, std::string& result)
 
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel("Convert &From:", this), 0, 0);
-    grid->addWidget(Edit(this, Id::Source, false), 0, 1, 1, 3);
+    auto labelled = [this, grid](const char* text, QWidget* buddy, int row, int col, int span) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(buddy);  // shows the mnemonic and gives it to the edit
+        grid->addWidget(label, row, col);
+        grid->addWidget(buddy, row, col + 1, 1, span);
+    };
+    labelled("Convert &From:", Edit(this, Id::Source, false), 0, 0, 3);
     grid->addWidget(AddButton("Browse", Id::BrowseFrom), 0, 4);
-    grid->addWidget(new QLabel("&To:", this), 1, 0);
-    grid->addWidget(Edit(this, Id::Destination, false), 1, 1, 1, 3);
+    labelled("&To:", Edit(this, Id::Destination, false), 1, 0, 3);
     grid->addWidget(AddButton("Browse", Id::BrowseTo), 1, 4);
     grid->addWidget(AddButton("Same Dir", Id::SameDir), 2, 4);
     auto* backup = new QCheckBox("Make Backup", this);
@@ -76,8 +80,7 @@ NewTextureDlg::NewTextureDlg(QWidget* parent, std::string& result)
         int id;
     } numbers[] = {{"Red:", Id::Red}, {"Green:", Id::Green}, {"Blue:", Id::Blue}, {"Accuracy -+:", Id::Accuracy}};
     for (int i = 0; i < 4; ++i) {
-        grid->addWidget(new QLabel(numbers[i].label, this), 3 + i / 2, (i % 2) * 2);
-        grid->addWidget(Edit(this, numbers[i].id, true), 3 + i / 2, (i % 2) * 2 + 1);
+        labelled(numbers[i].label, Edit(this, numbers[i].id, true), 3 + i / 2, (i % 2) * 2, 1);
     }
     layout->addLayout(grid);
     auto* row = new QHBoxLayout;

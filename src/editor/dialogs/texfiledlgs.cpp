@@ -20,6 +20,7 @@ TextureFileDialog::TextureFileDialog(QWidget* parent, Mode mode, uint32_t select
     // hook into it.
     setOption(QFileDialog::DontUseNativeDialog);
     setNameFilter(ToolkitFilter(filter_));
+    setWindowTitle(mode == Save ? "Save As" : "Open");
     if (mode == Save) {
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
