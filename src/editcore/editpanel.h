@@ -140,6 +140,7 @@ public:
     bool IsWallPart() const { return (kind_ & 0x80) != 0; }
     bool IsRoomSurface() const { return kind_ == FloorKind || kind_ == CeilingKind; }
     bool Busy() const { return busy_; }
+    GameMap& Map() const { return map_; }
 
 private:
     void ObjectGone(const GameObj* old, GameObj*) override { Forget(old); }

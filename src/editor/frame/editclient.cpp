@@ -16,6 +16,7 @@
 #include "editor/dialogs/mapinfodlg.h"
 #include "editor/dialogs/sounddlgs.h"
 #include "editor/frame/logownd.h"
+#include "editor/game/editdlg.h"
 #include "editor/game/gamewindow.h"
 #include "editor/game/viewpalette.h"
 #include "editor/mapview/mapwindow.h"
@@ -87,6 +88,8 @@ void EditClient::SetupWindow() {
     // the client, which lives as long as the program, so the mixer keeps
     // one window whatever windows open and close.
     SetAudioWindow(post_.get());
+    // Picks in game mode 2 open the in-game edit panel.
+    EditDlg::Install(TheGameMap());
     if (logo_) {
         logo_->SetupWindow();
         logo_->show();
