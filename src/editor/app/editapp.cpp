@@ -9,6 +9,7 @@
 #include "editor/app/gamedata.h"
 #include "editor/app/help.h"
 #include "editor/dialogs/aboutdlg.h"
+#include "editor/dialogs/elevatordlg.h"
 #include "editor/frame/decmdiframe.h"
 #include "editor/frame/editclient.h"
 #include "editor/dialogs/newtexdlgs.h"
@@ -48,6 +49,7 @@ EditApp::~EditApp() {
 void EditApp::InitMainWindow(bool show) {
     client_ = new EditClient;
     PlugMapWindow(*client_);
+    PlugElevatorCommand(*client_);
     PlugTextureDialogs(*client_);
     frame_ = std::make_unique<DecMDIFrame>(Name, client_, router_);
     client_->SetCaptionSink([this](const QString& t) { frame_->setWindowTitle(t); });

@@ -34,6 +34,8 @@ enum : int {
     ClearSelection = 24326, Undo = 24321, FindNext = 24353,
     // The game window's own commands (sent by the in-game edit panel).
     GameStart = 12004, GamePause = 12003, GameRedraw = 12002,
+    // The room inspector's Elevator button, on the selected room.
+    Elevator = 9000,
 };
 }  // namespace Cmd
 

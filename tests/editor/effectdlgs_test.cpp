@@ -1,0 +1,213 @@
+// The effect, flag, angle, grid and link dialogs, offscreen: each run as a
+// user runs it, with nested dialogs answered by the same script.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+
+#include "editcore/selection.h"
+#include "editor/dialogs/effectdlgs.h"
+#include "editor/dialogs/flagdlgs.h"
+#include "engine/classes.h"
+#include "engine/map/gamemap.h"
+#include "engine/objects/decoration.h"
+#include "engine/objects/room.h"
+#include "engine/objects/roomeffect.h"
+#include "engine/objects/wall.h"
+#include "engine/objects/walleffect.h"
+#include "support/qtapp.h"
+
+namespace {
+
+// Acts on the modal dialog that shows next (also one opened from inside
+// another dialog's action).
+void WhenShown(std::function<void(QWidget&)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        act(*w);
+    });
+}
+
+void Click(QWidget& dlg, int id) {
+    auto* b = Control<QAbstractButton>(dlg, id);
+    ASSERT_NE(b, nullptr) << id;
+    b->click();
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    DialogTest() {
+        TestApplication();
+        RegisterAllClasses();
+        Selection.Clear();
+        map = std::make_unique<GameMap>();
+        map->MakeCurrent(0);
+    }
+    ~DialogTest() override {
+        Selection.Clear();
+        map.reset();
+    }
+    std::unique_ptr<GameMap> map;
+};
+
+using EffectDialogs = DialogTest;
+
+TEST_F(EffectDialogs, WallListAddsASwitchThroughItsDialogAndDeletesByLine) {
+    StdWall wall;
+    wall.AddEffect(new WESwitch);
+    wall.AddEffect(new WEFlashLight);
+    WallEffectsDlg dlg(nullptr, &wall);
+    WhenShown([](QWidget& w) {
+        auto* list = Control<QListWidget>(w, 10);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text(), "WESwitch");
+        // Add: the pop-up's Switch item opens the switch dialog.
+        WhenShown([](QWidget& sw) {
+            EXPECT_EQ(sw.objectName(), "19");
+            Control<QComboBox>(sw, 10107)->setCurrentIndex(1);  // Toggle
+            Control<QComboBox>(sw, 11)->setCurrentIndex(2);     // green
+            Click(sw, DialogId::Ok);
+        });
+        Click(w, 11);
+        auto* menu = static_cast<EffectListDlg&>(static_cast<KitDialog&>(w)).PopupMenu();
+        menu->hide();
+        menu->findChild<QAction*>("23052")->trigger();
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->item(2)->text(), "WESwitch");
+        list->setCurrentRow(1);
+        Click(w, 12);
+        EXPECT_EQ(list->count(), 2);
+        Click(w, DialogId::Ok);
+    });
+    map->CurrentSubMap()->SetModified(false);
+    EXPECT_EQ(dlg.Execute(), DialogId::Ok);
+    auto* first = dynamic_cast<WESwitch*>(wall.effects);
+    ASSERT_NE(first, nullptr);
+    auto* added = dynamic_cast<WESwitch*>(first->next);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->type, 0x21);
+    EXPECT_EQ(added->next, nullptr);
+}
+
+TEST_F(EffectDialogs, SwitchDialogReopensWithItsTypeAndCancelKeepsIt) {
+    WESwitch s;
+    s.type = 0x21;
+    WESwitchDlg dlg(nullptr, &s);
+    WhenShown([](QWidget& w) {
+        EXPECT_EQ(Control<QComboBox>(w, 10107)->currentText(), "Toggle");
+        EXPECT_EQ(Control<QComboBox>(w, 11)->currentText(), "green");
+        Control<QComboBox>(w, 11)->setCurrentIndex(3);
+        Click(w, DialogId::Cancel);
+    });
+    EXPECT_EQ(dlg.Execute(), DialogId::Cancel);
+    EXPECT_EQ(s.type, 0x21);
+}
+
+TEST_F(EffectDialogs, RoomListDelAllOnAnEmptyChainStillMarksModified) {
+    Room room;
+    RoomEffectsDlg dlg(nullptr, &room);
+    map->CurrentSubMap()->flags &= ~SubMap::FlagModified;
+    WhenShown([](QWidget& w) {
+        Click(w, 14);
+        EXPECT_EQ(Control<QListWidget>(w, 10)->count(), 0);
+        static_cast<EffectListDlg&>(static_cast<KitDialog&>(w)).PopupMenu()->findChild<QAction*>("23050")->trigger();
+        Click(w, DialogId::Ok);
+    });
+    dlg.Execute();
+    EXPECT_TRUE(map->CurrentSubMap()->flags & SubMap::FlagModified);
+    auto* f = dynamic_cast<REFlashLight*>(room.effects);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->setting, 1u);
+}
+
+TEST_F(EffectDialogs, FlashLightRadiosShowTheSettingAndOkStoresIt) {
+    struct Case {
+        const char* name;
+        uint32_t setting;
+        int strengthRadio, speedRadio;  // 0: none checked
+        uint32_t afterOk;
+    };
+    const Case cases[] = {{"strength 3 speed 2", 0x32, 103, 106, 0x32}, {"out of range", 0x55, 0, 0, 0x11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        REFlashLight f;
+        f.setting = c.setting;
+        EFlashLightDlg dlg(nullptr, &f);
+        WhenShown([&c](QWidget& w) {
+            for (int id = 101; id <= 108; ++id)
+                EXPECT_EQ(Control<QRadioButton>(w, id)->isChecked(), id == c.strengthRadio || id == c.speedRadio) << id;
+            Click(w, DialogId::Ok);
+        });
+        EXPECT_EQ(dlg.Execute(), DialogId::Ok);
+        EXPECT_EQ(f.setting, c.afterOk);
+    }
+}
+
+using FlagDialogs = DialogTest;
+
+TEST_F(FlagDialogs, AThingsFullFlagByteSurvivesOk) {
+    Decoration thing;
+    thing.options = 0xFF;
+    WhenShown([](QWidget& w) {
+        EXPECT_EQ(Control<QCheckBox>(w, 10)->text(), "Deaf");
+        EXPECT_EQ(Control<QCheckBox>(w, 12)->text(), "");
+        for (int id = 10; id <= 17; ++id) EXPECT_TRUE(Control<QCheckBox>(w, id)->isChecked()) << id;
+        Click(w, DialogId::Ok);
+    });
+    EXPECT_EQ(EditObjectFlags(nullptr, thing), DialogId::Ok);
+    EXPECT_EQ(thing.options, 0xFF);
+}
+
+TEST_F(FlagDialogs, AHeadingWithoutAButtonOpensUncheckedAndOkGives384) {
+    int32_t heading = 100;
+    AngleDlg dlg(nullptr, heading);
+    WhenShown([](QWidget& w) {
+        for (int id = 10; id <= 17; ++id) EXPECT_FALSE(Control<QRadioButton>(w, id)->isChecked()) << id;
+        Click(w, DialogId::Ok);
+    });
+    EXPECT_EQ(dlg.Execute(), DialogId::Ok);
+    EXPECT_EQ(heading, 384);
+}
+
+TEST_F(FlagDialogs, GridDialogGivesTheLevelChosen) {
+    WhenShown([](QWidget& w) {
+        EXPECT_TRUE(Control<QRadioButton>(w, 10804)->isChecked());  // 16
+        Control<QRadioButton>(w, 10808)->setChecked(true);            // 128
+        Click(w, DialogId::Ok);
+    });
+    EXPECT_EQ(SetGridDlg::RunGrid(nullptr, 4), 7);
+}
+
+TEST_F(FlagDialogs, WallLinkListSkipsTheCurrentSubMapAndMakesANewOne) {
+    ASSERT_EQ(map->AddSubMap(), 1);
+    map->SetCurrentIndex(1);
+    map->SelectSubMap(1);
+    auto* wall = new StdWall;
+    wall->x2 = 64;
+    map->CurrentSubMap()->walls.Add(wall);
+    WhenShown([](QWidget& w) {
+        auto* list = Control<QListWidget>(w, 10);
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->item(1)->text(), "Map 0");
+        EXPECT_EQ(list->item(2)->text(), "Map 2");
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_TRUE(Control<QRadioButton>(w, 12)->isChecked());
+        list->setCurrentRow(2);
+        Click(w, DialogId::Ok);
+    });
+    EXPECT_EQ(EditWallLink(nullptr, *map, *wall), DialogId::Ok);
+    EXPECT_EQ(map->Count(), 3);
+    EXPECT_EQ(wall->PortalTarget(), 2);
+    EXPECT_TRUE(wall->flags & Wall::PortalMiddle);
+}
+
+}  // namespace
