@@ -282,6 +282,8 @@ void EditDlg::Install(GameMap& map) {
         GameWindow* gw = GameWindow::Instance();
         if (!g_panel && gw) {
             g_panel = new EditDlg(gw, *m);
+            // Beside the game view, not over it.
+            g_panel->move(gw->mapToGlobal(QPoint(gw->width() + 8, 0)));
             g_panel->show();
         }
         if (g_panel) g_panel->SetTarget(pick, editFlag);
