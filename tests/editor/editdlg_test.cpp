@@ -100,6 +100,7 @@ TEST_F(EditDlgTest, TargetDeletedWhileThePanelIsOpenIsForgotten) {
     panel->SetTarget(FloorPick(), EditPanelModel::PlainPick);
     auto* coarse = Control<QScrollBar>(*panel, EditPanelModel::BarX);
     ASSERT_NE(coarse, nullptr);
+    wall->front = nullptr;  // as the map's room delete leaves its walls
     DeleteObject(*map, front);
     EXPECT_EQ(panel->Model().TargetRoom(), nullptr);
     coarse->setValue(coarse->value() + 16);  // writes to nothing
