@@ -398,15 +398,31 @@ void EditPanelModel::Clear() {
     SetPicture(nullptr);
 }
 
-void EditPanelModel::Forget(const GameObj* object) {
+void EditPanelModel::Forget(const GameObj* object, GameObj* replacement) {
     if (!object) return;
-    const GameObj* targets[] = {wall_, room_, thing_};
-    if (std::find(std::begin(targets), std::end(targets), object) == std::end(targets)) return;
-    Texture* keep = picture_;
-    const std::string name = pictureName_;
-    Clear();
-    picture_ = keep;
-    pictureName_ = name;
+    auto lose = [this](bool kindGoes) {
+        if (!kindGoes) return;
+        kind_ = PlainPick;
+        caption_.clear();
+    };
+    if (object == wall_) {
+        if (replacement && typeid(*replacement) == typeid(StdWall)) {
+            wall_ = static_cast<StdWall*>(replacement);
+        } else {
+            // Every target but a thing hangs on the wall.
+            wall_ = nullptr;
+            room_ = nullptr;
+            lose(kind_ != ThingKind);
+        }
+    }
+    if (object == room_) {
+        room_ = dynamic_cast<Room*>(replacement);
+        lose(!room_ && IsRoomSurface());
+    }
+    if (object == thing_) {
+        thing_ = dynamic_cast<Thing*>(replacement);
+        lose(!thing_ && kind_ == ThingKind);
+    }
 }
 
 void EditPanelModel::ForgetPicture(const Texture* picture) {

@@ -9,7 +9,7 @@
 //
 // The model holds raw pointers to map objects and to one picture. It watches
 // the map's objects (editcore/objwatch.h) and forgets a target that is
-// deleted or replaced, and everything on a new or opened map; a map clean
+// deleted (or follows its replacement), and everything on a new or opened map; a map clean
 // and a picture leaving the list reach every live model through the
 // functions at the end. So no later scroll writes to a freed object.
 #pragma once
@@ -126,8 +126,10 @@ public:
 
     // Forgets every target and the current picture.
     void Clear();
-    // Forgets whatever names the object or the picture.
-    void Forget(const GameObj* object);
+    // The object leaves the map: a target of that kind follows its
+    // replacement, a deleted target is forgotten (and with it a target kind
+    // that needs it).
+    void Forget(const GameObj* object, GameObj* replacement = nullptr);
     void ForgetPicture(const Texture* picture);
 
     int Kind() const { return kind_; }
@@ -143,7 +145,7 @@ public:
     GameMap& Map() const { return map_; }
 
 private:
-    void ObjectGone(const GameObj* old, GameObj*) override { Forget(old); }
+    void ObjectGone(const GameObj* old, GameObj* replacement) override { Forget(old, replacement); }
     void MapReset() override { Clear(); }
 
     Texture** Slot(int k) const;

@@ -337,12 +337,30 @@ TEST_F(EditPanelTest, DeleteReplaceCleanAndNewMapForgetTheTargets) {
     EXPECT_EQ(model->Kind(), Model::PlainPick);
     model->Scroll(Model::BarLight, 300);  // nothing to write to
 
+    // A replaced room is followed; a deleted one is forgotten with its floor target.
     model->SetTarget(WallPick(wall, 0x0E | 0x200, 2), Model::PlainPick);
     Room* neu = new Room();
     ReplaceObject(*map, front, neu);
+    wall->front = neu;
+    EXPECT_EQ(model->TargetRoom(), neu);
+    EXPECT_EQ(model->Kind(), Model::FloorKind);
+    DeleteObject(*map, neu);
+    wall->front = nullptr;
     EXPECT_EQ(model->TargetRoom(), nullptr);
-    EXPECT_EQ(model->TargetWall(), nullptr);
+    EXPECT_EQ(model->TargetWall(), wall);
+    EXPECT_EQ(model->Kind(), Model::PlainPick);
     EXPECT_EQ(model->PictureName(), "a.img");  // the picture still stands
+    model->Scroll(Model::BarX, 3000);
+
+    // A deleted wall takes every target but a thing with it.
+    model->SetTarget(WallPick(wall, 0x0E, 15), Model::PlainPick);
+    StdWall* other = static_cast<StdWall*>(NewWall(0, 0, 0, 256));
+    other->front = back;
+    DeleteObject(*map, wall);
+    EXPECT_EQ(model->TargetWall(), nullptr);
+    EXPECT_EQ(model->TargetRoom(), nullptr);
+    EXPECT_EQ(model->Kind(), Model::PlainPick);
+    wall = other;
 
     model->SetTarget(WallPick(wall, 0x0E, 15), Model::PlainPick);
     CleanMap(*map);

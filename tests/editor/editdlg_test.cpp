@@ -109,6 +109,27 @@ TEST_F(EditDlgTest, TargetDeletedWhileThePanelIsOpenIsForgotten) {
     EXPECT_EQ(back->floorHeight, 16);
 }
 
+TEST_F(EditDlgTest, EditLeftRoomReadsTheReplacedRoomBack) {
+    panel->SetTarget(FloorPick(), EditPanelModel::PlainPick);
+    const EditPanelDialogs saved = PanelDialogs();
+    Room* neu = nullptr;
+    PanelDialogs().editRoom = [&](QWidget*, Room* room) -> Room* {
+        EXPECT_FALSE(AcceptEditPicks);
+        neu = new Room();
+        neu->CopyFrom(room, 0);
+        ReplaceObject(*map, room, neu);
+        wall->front = neu;
+        return neu;
+    };
+    panel->SysCommand(EditPanelModel::MenuLeftRoom);
+    PanelDialogs() = saved;
+    ASSERT_NE(neu, nullptr);
+    EXPECT_EQ(panel->Model().TargetRoom(), neu);
+    auto* light = Control<QScrollBar>(*panel, EditPanelModel::BarLight);
+    light->setValue(light->value() + 3);
+    EXPECT_EQ(neu->floorLight, 3);
+}
+
 TEST_F(EditDlgTest, MenuItemsFollowTheTarget) {
     panel->SetTarget(FloorPick(), EditPanelModel::PlainPick);
     QAction* lower = panel->SystemMenu()->findChild<QAction*>(ControlName(EditPanelModel::MenuLower));

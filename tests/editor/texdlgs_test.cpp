@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListView>
@@ -184,6 +185,56 @@ TEST_F(TexDialogs, SameDirTakesTheSourceFolderUnderTheTextures) {
         static_cast<QDialog*>(w)->reject();
     });
     EXPECT_EQ(dlg.Execute(), DialogId::Cancel);
+}
+
+TEST_F(TexDialogs, SequenceBuilderAsksTheFrameCountAndTakesTheList) {
+    struct Case {
+        const char* name;
+        TextureKind kind;
+        const char* answer;  // none: the question is cancelled
+        bool listOk;
+        size_t frames;  // 0: no picture
+    } cases[] = {
+        {"three sprite frames", TxKind::SpriteSeq, "3", true, 3},
+        {"cancelled question leaves one frame", TxKind::SpriteSeq, nullptr, true, 1},
+        {"eight directions of two frames", TxKind::Sprite3D, "2", true, 10},
+        {"list cancelled", TxKind::ImageSeq, "2", false, 0},
+        {"too many frames", TxKind::ImageSeq, "128", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter_.Clear();
+        const bool reachesList = std::string(c.answer ? c.answer : "1") != "128";
+        WhenOpen([&](QWidget* w) {
+            auto* ask = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(ask, nullptr);
+            EXPECT_EQ(ask->labelText(), "Num frames");
+            EXPECT_EQ(ask->textValue(), "1");
+            if (reachesList)
+                WhenOpen([&](QWidget* list) {
+                    if (c.listOk)
+                        static_cast<QDialog*>(list)->accept();
+                    else
+                        static_cast<QDialog*>(list)->reject();
+                });
+            if (c.answer) {
+                ask->setTextValue(c.answer);
+                ask->accept();
+            } else {
+                ask->reject();
+            }
+        });
+        std::unique_ptr<Texture> t = MakeSequence(nullptr, c.kind, "anim\\run00.spt");
+        if (c.frames == 0) {
+            EXPECT_FALSE(t);
+            continue;
+        }
+        ASSERT_TRUE(t);
+        auto* seq = dynamic_cast<SpriteSeq*>(t.get());
+        ASSERT_NE(seq, nullptr);
+        EXPECT_EQ(seq->frameNames.Count(), c.frames);
+        EXPECT_EQ(dynamic_cast<Sprite3D*>(t.get()) != nullptr, c.kind == TxKind::Sprite3D);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include <QVBoxLayout>
 
 #include "editor/app/help.h"
+#include "editor/dialogs/newtexdlgs.h"
+#include "editor/dialogs/objectdlgs.h"
+#include "editor/dialogs/texfiledlgs.h"
+#include "editor/dialogs/texscaledlgs.h"
 #include "editor/game/gamewindow.h"
 #include "engine/map/gamemap.h"
 #include "engine/objects/room.h"
@@ -58,8 +62,50 @@ EditDlg* g_panel = nullptr;
 
 }  // namespace
 
+namespace {
+
+// The editor's own dialogs for the panel's commands.
+EditPanelDialogs EditorDialogs() {
+    EditPanelDialogs d;
+    d.editRoom = [](QWidget* parent, Room* room) -> Room* {
+        RoomEditDlg dlg(parent, room);
+        dlg.Execute();
+        // The inspector follows a replacement and forgets a deleted room.
+        return dynamic_cast<Room*>(dlg.GetObject());
+    };
+    d.newTexture = [](QWidget* parent) -> std::optional<std::string> {
+        std::string name;
+        NewTextureDlg dlg(parent, name);
+        if (dlg.Execute() != DialogId::Ok || name.empty()) return std::nullopt;
+        return name;
+    };
+    d.browseTexture = [](QWidget* parent, const std::string& current, int filter) -> std::optional<std::string> {
+        std::string name = current;
+        auto preview = [](const std::string& n) {
+            if (g_panel) g_panel->EvTextureSelected(QString::fromStdString(n));
+        };
+        if (!BrowseTexture(parent, name, static_cast<uint32_t>(filter), preview)) return std::nullopt;
+        return name;
+    };
+    d.chooseColour = [](QWidget* parent) -> std::optional<int> {
+        int colour = 0;
+        GetColorDialog dlg(parent, &colour);
+        if (dlg.Execute() != DialogId::Ok) return std::nullopt;
+        return colour;
+    };
+    d.scaleTexture = [](QWidget* parent, Texture* scaled) {
+        TxScaleDlg dlg(parent, scaled, [] {
+            if (GameWindow* gw = GameWindow::Instance()) gw->RenderFrame();
+        });
+        dlg.Run();
+    };
+    return d;
+}
+
+}  // namespace
+
 EditPanelDialogs& PanelDialogs() {
-    static EditPanelDialogs dialogs;
+    static EditPanelDialogs dialogs = EditorDialogs();
     return dialogs;
 }
 

@@ -55,8 +55,9 @@ public:
     MsgDlg(QWidget* parent, const QString& text, const QString& caption);
 };
 
-// The modal dialogs the panel opens; each may be unset (its item then does
-// nothing). They run with picks refused.
+// The modal dialogs the panel opens, the editor's own unless a test replaces
+// them; one left unset makes its item do nothing (the effect dialogs, for
+// now). They run with picks refused.
 struct EditPanelDialogs {
     // The room inspector for a room; returns the room afterwards (it may have
     // been replaced, by an elevator for instance), none when it is gone.
