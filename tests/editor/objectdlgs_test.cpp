@@ -87,7 +87,14 @@ TEST_F(ObjectDialogs, RoomInspectorEditsHeightsInRange) {
     EXPECT_EQ(room->floorHeight, -64);
     Type(Control<QLineEdit>(*dlg, 10704), "99999");  // beyond the field: refused
     EXPECT_LE(room->ceilingHeight, 32767);
-    EXPECT_FALSE(Control<QPushButton>(*dlg, 19)->text().isEmpty());
+    // Flags, links, elevator and effects are installed; the texture
+    // commands wait for the texture dialogs.
+    for (int id : {18, 10702, 10709}) EXPECT_TRUE(Control<QPushButton>(*dlg, id)->isEnabled()) << id;
+    for (int id : {205, 213, 215, 216}) {
+        auto* a = dlg->findChild<QAction*>(QString::number(id));
+        ASSERT_TRUE(a) << id;
+        EXPECT_FALSE(a->isEnabled()) << id;
+    }
 }
 
 TEST_F(ObjectDialogs, ThingTypeChangeReplacesTheThingWithItsHooks) {

@@ -16,6 +16,9 @@
 #include "editcore/hookmodel.h"
 #include "editcore/objectmodel.h"
 #include "editor/app/gamedata.h"
+#include "editor/dialogs/effectdlgs.h"
+#include "editor/dialogs/elevatordlg.h"
+#include "editor/dialogs/flagdlgs.h"
 #include "editor/mapview/mapwindow.h"
 #include "engine/map/gamemap.h"
 #include "engine/map/submap.h"
@@ -61,10 +64,56 @@ bool ListHolds(const L& list, const GameObj* object) {
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
+void MarkModified() {
+    if (HaveGameMap())
+        if (SubMap* s = TheGameMap().CurrentSubMap()) s->SetModified(true);
+}
+
+// The buttons whose dialogs live in the flag, link, elevator and effect
+// dialogs; the texture commands stay for the texture dialogs to install.
+void InstallOwnActions() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    using namespace InspectorActions;
+    Install(18, [](QWidget* parent, GameObj*& object, int32_t&) {
+        EditObjectFlags(parent, *object);
+        MarkModified();
+    });
+    Install(10508, [](QWidget* parent, GameObj*& object, int32_t&) {
+        if (auto* w = dynamic_cast<Wall*>(object)) EditWallLink(parent, TheGameMap(), *w);
+    });
+    Install(10702, [](QWidget* parent, GameObj*& object, int32_t&) {
+        if (auto* r = dynamic_cast<Room*>(object)) EditRoomLink(parent, TheGameMap(), *r);
+    });
+    Install(10709, [](QWidget* parent, GameObj*& object, int32_t&) {
+        if (auto* r = dynamic_cast<Room*>(object)) object = CmElevator(parent, TheGameMap(), r);
+    });
+    Install(23050, [](QWidget* parent, GameObj*& object, int32_t&) {
+        if (auto* r = dynamic_cast<Room*>(object)) RoomEffectsDlg(parent, r).Execute();
+    });
+    Install(23052, [](QWidget* parent, GameObj*& object, int32_t&) {
+        if (auto* w = dynamic_cast<StdWall*>(object)) WallEffectsDlg(parent, w).Execute();
+    });
+    // The heading of a decoration (things), or of the start position (value).
+    Install(19, [](QWidget* parent, GameObj*& object, int32_t&) {
+        auto* d = dynamic_cast<Decoration*>(object);
+        if (!d) return;
+        int32_t heading = d->heading;
+        if (AngleDlg(parent, heading).Execute() == DialogId::Ok) d->heading = heading;
+        MarkModified();
+    });
+    Install(9304, [](QWidget* parent, GameObj*&, int32_t& heading) {
+        int32_t h = heading;
+        if (AngleDlg(parent, h).Execute() == DialogId::Ok) heading = h;
+    });
+}
+
 }  // namespace
 
 ObjectEditDialog::ObjectEditDialog(QWidget* parent, int resourceId, const QString& caption)
     : KitDialog(parent, resourceId, caption), systemMenu_(new QMenu(this)), textureMenu_(new QMenu(this)) {
+    InstallOwnActions();
     WatchObjects(this);
     const struct {
         const char* text;
@@ -452,6 +501,7 @@ void ThingEditDlg::TypeChosen(int s) {
 
 PlayerPosDlg::PlayerPosDlg(QWidget* parent, int32_t (&record)[4])
     : KitDialog(parent, Resource, "Set Player Position"), record_(record) {
+    InstallOwnActions();
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     const char* labels[] = {"X:", "Y:", "Z:"};
