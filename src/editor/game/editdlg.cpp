@@ -347,8 +347,13 @@ void EditDlg::RefreshLabels() {
 void EditDlg::RefreshMenu() {
     for (QAction* a : sysMenu_->actions()) {
         if (a->isSeparator()) continue;
-        const EditPanelModel::MenuState s = model_.GetMenuState(a->objectName().toInt());
-        a->setEnabled(s.enabled);
+        const int id = a->objectName().toInt();
+        const EditPanelModel::MenuState s = model_.GetMenuState(id);
+        // An effects dialog not installed leaves its item disabled.
+        const EditPanelDialogs& d = PanelDialogs();
+        const bool installed = (id != EditPanelModel::MenuWallEffects || d.wallEffects) &&
+                               (id != EditPanelModel::MenuRoomEffects || d.roomEffects);
+        a->setEnabled(s.enabled && installed);
         if (a->isCheckable()) a->setChecked(s.checked);
     }
 }
