@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "editor/app/help.h"
+#include "editor/dialogs/effectdlgs.h"
 #include "editor/dialogs/newtexdlgs.h"
 #include "editor/dialogs/objectdlgs.h"
 #include "editor/dialogs/texfiledlgs.h"
@@ -92,6 +93,14 @@ EditPanelDialogs EditorDialogs() {
         GetColorDialog dlg(parent, &colour);
         if (dlg.Execute() != DialogId::Ok) return std::nullopt;
         return colour;
+    };
+    d.wallEffects = [](QWidget* parent, StdWall* wall) {
+        WallEffectsDlg dlg(parent, wall);
+        dlg.Execute();
+    };
+    d.roomEffects = [](QWidget* parent, Room* room) {
+        RoomEffectsDlg dlg(parent, room);
+        dlg.Execute();
     };
     d.scaleTexture = [](QWidget* parent, Texture* scaled) {
         TxScaleDlg dlg(parent, scaled, [] {

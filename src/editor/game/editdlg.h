@@ -56,8 +56,8 @@ public:
 };
 
 // The modal dialogs the panel opens, the editor's own unless a test replaces
-// them; one left unset makes its item do nothing (the effect dialogs, for
-// now). They run with picks refused.
+// them; one left unset makes its item do nothing. They run with picks
+// refused.
 struct EditPanelDialogs {
     // The room inspector for a room; returns the room afterwards (it may have
     // been replaced, by an elevator for instance), none when it is gone.
