@@ -46,6 +46,12 @@ void DeleteObject(GameMap& map, GameObj* object) {
     ForgetObject(map, object);
     const int32_t index = SubMapOf(map, object);
     SelectionGuard visit(map, index);
+    // Walls keep plain pointers to the rooms on their sides; a deleted room
+    // leaves them with no room there rather than pointing at freed memory.
+    if (const auto* room = dynamic_cast<const Room*>(object))
+        for (Wall* w : *CurrentWalls)
+            for (Wall::Side side : {Wall::FrontSide, Wall::BackSide})
+                if (w->GetRoom(side) == room) w->SetRoom(side, nullptr);
     object->RemoveFromMap();
     delete object;
     map.CurrentSubMap()->SetCompiled(false);

@@ -43,6 +43,18 @@ TEST_F(MapEditTest, DeleteTakesHooksFindingsAndSelectionWithIt) {
     EXPECT_TRUE(Sub().IsModified());
 }
 
+TEST_F(MapEditTest, ADeletedRoomLeavesItsWallsWithNoRoomOnThatSide) {
+    Wall* w = NewWall(0, 0, 100, 0);
+    Room* gone = NewRoom(0, 128);
+    Room* kept = NewRoom(0, 64);
+    w->SetRoom(Wall::FrontSide, gone);
+    w->SetRoom(Wall::BackSide, kept);
+
+    DeleteObject(*map, gone);
+    EXPECT_EQ(w->GetRoom(Wall::FrontSide), nullptr);
+    EXPECT_EQ(w->GetRoom(Wall::BackSide), kept);
+}
+
 TEST_F(MapEditTest, DeleteAndReplaceWorkOnTheSubMapThatHoldsTheObject) {
     ASSERT_EQ(map->AddSubMap(), 1);
     map->SelectSubMap(1);
