@@ -1,7 +1,10 @@
 #include "editor/mapview/mapwindow.h"
 
 #include <QMdiSubWindow>
+#include <QAbstractButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "editcore/checkerrors.h"
 #include "editcore/dragshape.h"
@@ -240,6 +243,31 @@ TEST_F(MapWindowTest, CheckSubMapOpensTheFindingsAndAChoiceSelectsTheObject) {
     dlg.Refill();
     EXPECT_EQ(dlg.Objects()->count(), int(MapCheckErrors.Count()));
     dlg.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapWindowTest, TheGridCommandSetsTheLevelChosenInItsDialog) {
+    Start();
+    Client().OpenMapFile(MapPath("demo1.map"));
+    OpenMapWindow();
+    GridLevel = 5;
+    // Answers the dialog once it is up (the command may run the event loop
+    // before it shows the dialog).
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        if (!dlg) return;
+        answer.stop();
+        dlg->findChild<QRadioButton*>("10806")->setChecked(true);  // 4 units, level 2
+        dlg->findChild<QAbstractButton*>(QString::number(DialogId::Ok))->click();
+    });
+    answer.start(10);
+    EXPECT_TRUE(app->Router().Run(Cmd::Grid));
+    answer.stop();
+    EXPECT_EQ(GridLevel, 2);
 }
 
 }  // namespace

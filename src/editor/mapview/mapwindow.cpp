@@ -16,6 +16,7 @@
 #include "editcore/selection.h"
 #include "editor/app/gamedata.h"
 #include "editor/app/help.h"
+#include "editor/dialogs/flagdlgs.h"
 #include "editor/dialogs/hookdlgs.h"
 #include "editor/dialogs/objectdlgs.h"
 #include "editor/frame/decmdiframe.h"
@@ -330,6 +331,7 @@ bool MapWindow::HandlesCommand(int id) const {
     case Cmd::EditWallTool:
     case Cmd::EditRoomTool:
     case Cmd::EditThingTool:
+    case Cmd::Grid:
     case Cmd::EventTool: return true;
     default: return false;
     }
@@ -387,6 +389,10 @@ void MapWindow::RunCommand(int id) {
         break;
     case Cmd::ViewMode:
         viewMode_ = (viewMode_ + 1) % 4;
+        Repaint();
+        break;
+    case Cmd::Grid:
+        GridLevel = SetGridDlg::RunGrid(this, GridLevel);
         Repaint();
         break;
     case Cmd::CheckSubMap: {
