@@ -43,16 +43,22 @@ TEST(EditorUnderX, PlaysADemoMapInTheGameWindowAndFullScreen) {
     Child editor({WR_WROVIK_FILE}, env, dir.str());
     ASSERT_TRUE(editor.Started());
 
-    ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", "WENDROVIK"}), 0);
+    // Every wait for a window is bounded, so a program that went away fails
+    // the test instead of hanging it.
+    ASSERT_EQ(x.Run({"timeout", "60", "xdotool", "search", "--sync", "--name", "WENDROVIK"}), 0);
     std::this_thread::sleep_for(500ms);
-    x.Run({"xdotool", "search", "--name", "WENDROVIK", "windowfocus", "--sync"});
+    x.Run({"timeout", "30", "xdotool", "search", "--name", "WENDROVIK", "windowfocus", "--sync"});
     std::this_thread::sleep_for(300ms);
-    // File, Open, the demo map.
+    // File, Open, the demo map, typed only once the file dialog is up and
+    // focused: on a loaded machine it can take a while, and letters typed
+    // before it would reach the menus instead.
     x.Keys({"alt+f", "o"});
+    ASSERT_EQ(x.Run({"timeout", "60", "xdotool", "search", "--sync", "--name", "^Open$"}), 0);
+    x.Run({"timeout", "30", "xdotool", "search", "--name", "^Open$", "windowfocus", "--sync"});
     std::this_thread::sleep_for(500ms);
     x.Run({"xdotool", "type", "--delay", "20", (dir.path() / "maps" / "demo1.map").string()});
     x.Keys({"Return"});
-    ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", "demo1.map"}), 0);
+    ASSERT_EQ(x.Run({"timeout", "60", "xdotool", "search", "--sync", "--name", "demo1.map"}), 0);
     // View, Game Window; SPACE on the start screen.
     x.Keys({"alt+v", "g"});
     std::this_thread::sleep_for(800ms);
@@ -111,7 +117,7 @@ TEST(EditorUnderX, WithoutItsSettingsFileItShowsTheExceptionAndEnds) {
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
     Child editor({WR_WROVIK_FILE}, env, dir.str());
     ASSERT_TRUE(editor.Started());
-    ASSERT_EQ(x.Run({"xdotool", "search", "--sync", "--name", "^Exception$", "windowfocus", "--sync"}), 0);
+    ASSERT_EQ(x.Run({"timeout", "60", "xdotool", "search", "--sync", "--name", "^Exception$", "windowfocus", "--sync"}), 0);
     std::this_thread::sleep_for(300ms);
     x.Keys({"Return"});
     bool ended = false;
