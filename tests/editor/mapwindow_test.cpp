@@ -427,4 +427,33 @@ TEST_F(MapWindowTest, TheZoomToolsShowAMagnifierWithPlusOrMinus) {
     EXPECT_FALSE(w.viewport()->testAttribute(Qt::WA_SetCursor));
 }
 
+TEST_F(MapWindowTest, SpaceHeldSkipsAPressAndZoomInAtTheTopOnlyCentres) {
+    Start();
+    MapWindow& w = OpenMapWindow();
+    ASSERT_EQ(&w.Tools().Current(), &w.Tools().Tool(ToolSet::Wall));
+    const uint32_t walls = CurrentWalls->Count();
+    // SPACE held: the press reaches no tool; the release still does, and
+    // finds no drag.
+    QTest::keyPress(&w, Qt::Key_Space);
+    QTest::mousePress(w.viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_FALSE(MapTool::InProgress());
+    QTest::mouseMove(w.viewport(), QPoint(200, 120));
+    QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, QPoint(200, 120));
+    QTest::keyRelease(&w, Qt::Key_Space);
+    EXPECT_EQ(CurrentWalls->Count(), walls);
+    QTest::mousePress(w.viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::mouseMove(w.viewport(), QPoint(200, 120));
+    QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, QPoint(200, 120));
+    EXPECT_EQ(CurrentWalls->Count(), walls + 1);
+
+    // At zoom 10 Zoom In stays at 10 and still centres on the point.
+    ASSERT_TRUE(app->Router().Run(Cmd::ZoomIn));
+    w.SetZoom(10, true);
+    const QPoint at(w.viewport()->width() / 2 + 30, w.viewport()->height() / 2 + 10);
+    const MapPoint target = w.View().ToMap(at.x(), at.y());
+    QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(w.View().Zoom(), 10);
+    EXPECT_EQ(w.View().Centre(), target);
+}
+
 }  // namespace
