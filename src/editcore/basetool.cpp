@@ -9,6 +9,8 @@
 #include "engine/objects/gameobj.h"
 #include "engine/objects/player.h"
 #include "engine/objects/room.h"
+#include "engine/objects/thing.h"
+#include "engine/objects/wall.h"
 
 MapViewHost* BaseTool::host_ = nullptr;
 int ModalInspector = 0;
@@ -81,10 +83,34 @@ void PlayerEditTool::LButtonDown(int32_t x, int32_t z) {
     if (Host()) Host()->Repaint();
 }
 
+void EventTool::Pick(int32_t x, int32_t z, bool target) {
+    if (!editor) return;
+    Selection.Clear();
+    Wall* wall = Selection.PickWall(x, z);
+    Selection.Clear();
+    Thing* thing = Selection.PickThing(x, z);
+    Selection.Clear();
+    Room* room = FindRoomAt(x, z);
+    Selection.Clear();
+    int mask = (wall ? 1 : 0) | (room ? 2 : 0) | (thing ? 4 : 0);
+    if (mask != 0 && Host()) Host()->RunSelObjDialog(mask);
+    GameObj* chosen = nullptr;
+    switch (mask) {
+    case 1: chosen = wall; break;
+    case 2: chosen = room; break;
+    case 4: chosen = thing; break;
+    default: break;  // nothing found, or the question was dismissed
+    }
+    if (chosen) {
+        if (target)
+            editor->SetChainTarget(chosen);
+        else
+            editor->SetChainSource(chosen);
+    }
+    if (Host()) Host()->Repaint();
+}
+
 ToolSet::ToolSet() {
-    auto plain = [](const char* name, int32_t id, int32_t kind, uint32_t flags) {
-        return std::make_unique<BaseTool>(name, id, kind, flags);
-    };
     tools_[ZoomIn] = std::make_unique<ZoomTool>("ZoomIn Tool", 114, 1);
     tools_[ZoomOut] = std::make_unique<ZoomTool>("ZoomOut Tool", 124, -1);
     tools_[Wall] = std::make_unique<WallTool>();
@@ -96,7 +122,7 @@ ToolSet::ToolSet() {
     tools_[RoomEdit] = std::make_unique<InspectTool>("RoomEdit Tool", 107, 2);
     tools_[ThingEdit] = std::make_unique<InspectTool>("ThingEdit Tool", 108, 3);
     tools_[PlayerEdit] = std::make_unique<PlayerEditTool>();
-    tools_[Event] = plain("Event Tool", 155, 4, 0);
+    tools_[Event] = std::make_unique<EventTool>();
     current_ = previous_ = tools_[Wall].get();
 }
 

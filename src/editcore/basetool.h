@@ -36,6 +36,10 @@ public:
     // Runs the start player's position dialog modally on {x, height, z,
     // heading}; until the dialogs fill this in, nothing changes.
     virtual void RunPlayerPosDialog(int32_t (&)[4]) {}
+    // Asks which kind of object a click meant: mask holds the kinds found
+    // (1 wall, 2 room, 4 thing) and is left holding the one chosen, or as it
+    // was when the question is dismissed.
+    virtual void RunSelObjDialog(int& /*mask*/) {}
 };
 
 // A modeless inspector as the inspector tools feed it: the object it shows.
@@ -44,6 +48,15 @@ public:
     virtual ~ObjectInspector() = default;
     virtual void SetObject(GameObj* object) = 0;
     virtual GameObj* GetObject() const = 0;
+};
+
+// The event-chain editor as the Event tool feeds it: the object picked
+// becomes the source or the target of the editor's current hook.
+class ChainEditorLink {
+public:
+    virtual ~ChainEditorLink() = default;
+    virtual void SetChainSource(GameObj* object) = 0;
+    virtual void SetChainTarget(GameObj* object) = 0;
 };
 
 // Set while a tool runs an inspector modally: the inspectors then neither
@@ -116,6 +129,21 @@ class PlayerEditTool : public BaseTool {
 public:
     PlayerEditTool() : BaseTool("PlayerEdit Tool", 137, 0, 0) {}
     void LButtonDown(int32_t x, int32_t z) override;
+};
+
+// Picks the wall, the thing and the room under a click; when any is found
+// the view asks which kind is meant, and the one chosen becomes the source
+// (left click) or the target (right click) of the chain editor's current
+// hook. Nothing happens while no chain editor is set.
+class EventTool : public BaseTool {
+public:
+    EventTool() : BaseTool("Event Tool", 155, 4, 0) {}
+    void LButtonDown(int32_t x, int32_t z) override { Pick(x, z, false); }
+    void RButtonDown(int32_t x, int32_t z) override { Pick(x, z, true); }
+    ChainEditorLink* editor = nullptr;
+
+private:
+    void Pick(int32_t x, int32_t z, bool target);
 };
 
 // The twelve tools of one map view with the current and previous tool.

@@ -109,6 +109,7 @@ void EventChainModel::SetSource(GameObj* object) {
         h->source = object;
         h->sourceSubMap = static_cast<uint32_t>(map_.CurrentIndex());
         ChainSource = object;
+        Modified();
     }
 }
 
@@ -117,6 +118,7 @@ void EventChainModel::SetTarget(GameObj* object) {
         h->target = object;
         h->targetSubMap = static_cast<uint32_t>(map_.CurrentIndex());
         ChainTarget = object;
+        Modified();
     }
 }
 

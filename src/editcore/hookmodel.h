@@ -47,7 +47,8 @@ public:
     // The current hook's command (high 16 bits) and parameter.
     void SetSend(uint32_t command, int32_t parameter);
     // The current hook's source (target) becomes object, picked in the
-    // current sub-map; so does ChainSource (ChainTarget).
+    // current sub-map; so does ChainSource (ChainTarget). The sub-map is
+    // marked modified, so that the change can be saved.
     void SetSource(GameObj* object);
     void SetTarget(GameObj* object);
 

@@ -9,6 +9,7 @@
 #include "editcore/selection.h"
 #include "engine/map/current.h"
 #include "engine/map/gamemap.h"
+#include "engine/objects/player.h"
 #include "engine/pictures/txfile.h"
 #include "engine/pictures/txload.h"
 
@@ -21,9 +22,19 @@ bool ListHolds(const L& list, const GameObj* object) {
     return false;
 }
 
+// The players stand in no room's list, so a room that leaves the map is
+// looked for in their own room pointers: the map's start player's and that
+// of the player of a running game (the in-game edit replaces rooms under it).
+void RepointPlayers(GameMap& map, const GameObj* old, GameObj* neu) {
+    Room* room = dynamic_cast<Room*>(neu);
+    for (Player* p : {&map.StartPlayer(), CurrentPlayer})
+        if (p && p->room && static_cast<const GameObj*>(p->room) == old) p->room = room;
+}
+
 // Everything the editor keeps about an object that leaves the map.
 void ForgetObject(GameMap& map, const GameObj* object) {
     NotifyObjectGone(object, nullptr);
+    RepointPlayers(map, object, nullptr);
     map.hooks.RemoveObject(object);
     MapCheckErrors.RemoveObject(object);
     Selection.RemoveObject(object);
@@ -59,6 +70,7 @@ void DeleteObject(GameMap& map, GameObj* object) {
 
 void ReplaceObject(GameMap& map, GameObj* old, GameObj* neu) {
     NotifyObjectGone(old, neu);
+    RepointPlayers(map, old, neu);
     map.hooks.ReplaceObject(old, neu);
     Selection.ReplaceObject(old, neu);
     MapCheckErrors.ReplaceObject(old, neu);

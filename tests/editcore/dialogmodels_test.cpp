@@ -7,9 +7,11 @@
 #include "editcore/mapedit.h"
 #include "editworld.h"
 #include "engine/events/hooks.h"
+#include "engine/game/gamestate.h"
 #include "engine/objects/elevator.h"
 #include "engine/objects/roomeffect.h"
 #include "engine/objects/decoration.h"
+#include "engine/objects/player.h"
 #include "engine/objects/walleffect.h"
 
 namespace {
@@ -289,6 +291,47 @@ TEST_F(ElevatorModel, FloorAstableRestsAtTheFloorAndDeleteDropsTheKey) {
     EXPECT_EQ(plain->floorHeight, -64);
     for (Wall* w : Sub().walls) EXPECT_FALSE(w->flags & Wall::Peg);
     EXPECT_EQ(Sub().rooms.Count(), 1u);
+}
+
+// The in-game edit replaces rooms under a running game: the things standing
+// in the room, the player (in no room's list) and the list of moving
+// elevators must not keep the freed room.
+TEST_F(ElevatorModel, ReplacingARoomInTheGameRepointsThingsThePlayerAndTheMovingList) {
+    struct ModeScope {
+        int32_t old = GameMode;
+        ~ModeScope() { GameMode = old; }
+    } mode;
+    GameMode = 2;
+    Room* room = SquareRoom(0, 0, 256);
+    Thing* thing = NewThing(64, 64);
+    thing->room = room;
+    room->LinkThing(thing);
+    Player player;
+    player.room = room;
+    map->StartPlayer().room = room;
+    Player* const oldCurrent = CurrentPlayer;
+    CurrentPlayer = &player;
+
+    Room* e = ApplyElevatorForm(*map, room, ElevatorFormOf(*room));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(thing->room, e);
+    EXPECT_EQ(e->things.Find(thing), 0u);
+    EXPECT_EQ(player.room, e);
+    EXPECT_EQ(map->StartPlayer().room, e);
+
+    // A moving elevator turned back into a room leaves the moving list.
+    auto* moving = static_cast<Elevator*>(e);
+    Elevators.Add(moving);
+    Room* plain = MakePlainRoom(*map, e);
+    EXPECT_EQ(Elevators.Find(moving), NotFound);
+    EXPECT_EQ(thing->room, plain);
+    EXPECT_EQ(player.room, plain);
+
+    // A deleted room leaves the player in none.
+    DeleteObject(*map, plain);
+    EXPECT_EQ(player.room, nullptr);
+    EXPECT_EQ(map->StartPlayer().room, nullptr);
+    CurrentPlayer = oldCurrent;
 }
 
 }  // namespace

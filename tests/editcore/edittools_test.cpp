@@ -20,7 +20,7 @@ public:
     void Repaint() override { ++repaints; }
     void ShowStatus(const std::string& text) override { status = text; }
     void ReleaseToolButtons() override {}
-    void SetCursor(Cursor) override {}
+    void SetCursor(Cursor c) override { cursor = c; }
     bool IsHeld(Key key) const override { return held.count(key) > 0; }
     void RunPlayerPosDialog(int32_t (&r)[4]) override {
         for (int i = 0; i < 4; ++i) playerRecord[i] = r[i];
@@ -28,6 +28,12 @@ public:
     void RunModalInspector(GameObj* o) override {
         inspected = o;
         modalDuring = ModalInspector;
+    }
+    // Records the kinds offered; a non-zero answer is the kind chosen, 0
+    // dismisses the question.
+    void RunSelObjDialog(int& mask) override {
+        offered.push_back(mask);
+        if (selObjAnswer) mask = selObjAnswer;
     }
 
     ViewTransform view;
@@ -38,6 +44,17 @@ public:
     GameObj* inspected = nullptr;
     int modalDuring = 0;
     int32_t playerRecord[4] = {-1, -1, -1, -1};
+    Cursor cursor = Cursor::Arrow;
+    std::vector<int> offered;
+    int selObjAnswer = 0;
+};
+
+class FakeChainEditor : public ChainEditorLink {
+public:
+    void SetChainSource(GameObj* o) override { source = o; }
+    void SetChainTarget(GameObj* o) override { target = o; }
+    GameObj* source = nullptr;
+    GameObj* target = nullptr;
 };
 
 class FakeInspector : public ObjectInspector {
@@ -319,6 +336,80 @@ TEST_F(EditToolsTest, PlayerEditHandsTheClickedPointWithTheStartHeightAndHeading
     EXPECT_EQ(view.playerRecord[2], -200);
     EXPECT_EQ(view.playerRecord[3], 256);
     EXPECT_TRUE(map->CurrentSubMap()->IsModified());
+}
+
+TEST_F(EditToolsTest, EventToolAsksWhichKindAndFeedsTheChainEditor) {
+    Room* room = SquareRoom(0, 0, 256);
+    Thing* inside = NewThing(130, 130);
+    Thing* lone = NewThing(5000, 5000);
+    Selection.Clear();
+    Wall* nearest = Selection.PickWall(128, 128);
+    Selection.Clear();
+    ASSERT_NE(nearest, nullptr);
+    struct Case {
+        const char* name;
+        MapPoint at;
+        bool right;
+        int answer;            // 0: the question is dismissed
+        int offered;           // the kinds offered, -1: no question
+        GameObj* source;
+        GameObj* target;
+    };
+    const Case cases[] = {
+        {"wall, room and thing: the room chosen", {128, 128}, false, 2, 7, room, nullptr},
+        {"the wall chosen", {128, 128}, false, 1, 7, nearest, nullptr},
+        {"right click: the thing becomes the target", {128, 128}, true, 4, 7, nullptr, inside},
+        {"several kinds, dismissed: nothing", {128, 128}, false, 0, 7, nullptr, nullptr},
+        {"one kind, dismissed: still taken", {5000, 5000}, false, 0, 4, lone, nullptr},
+        {"nothing there: no question", {20000, 20000}, true, 2, -1, nullptr, nullptr},
+    };
+    ToolSet tools;
+    auto& tool = static_cast<EventTool&>(tools.Tool(ToolSet::Event));
+    EXPECT_EQ(tool.kind, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeChainEditor chain;
+        tool.editor = &chain;
+        view.offered.clear();
+        view.selObjAnswer = c.answer;
+        const int repaints = view.repaints;
+        if (c.right)
+            tool.RButtonDown(c.at.x, c.at.z);
+        else
+            tool.LButtonDown(c.at.x, c.at.z);
+        if (c.offered < 0) {
+            EXPECT_TRUE(view.offered.empty());
+        } else {
+            ASSERT_EQ(view.offered.size(), 1u);
+            EXPECT_EQ(view.offered[0], c.offered);
+        }
+        EXPECT_EQ(chain.source, c.source);
+        EXPECT_EQ(chain.target, c.target);
+        EXPECT_EQ(Selection.Count(), 0u);
+        EXPECT_GT(view.repaints, repaints);
+    }
+    // Without a chain editor the tool does nothing, not even ask.
+    tool.editor = nullptr;
+    view.offered.clear();
+    tool.LButtonDown(128, 128);
+    EXPECT_TRUE(view.offered.empty());
+}
+
+TEST_F(EditToolsTest, OnlyTheZoomToolsSetTheirCursorsAndLeavingThemRestoresTheArrow) {
+    using C = MapViewHost::Cursor;
+    struct Case {
+        ToolSet::Index tool;
+        C cursor;
+    } const cases[] = {
+        {ToolSet::ZoomIn, C::ZoomIn}, {ToolSet::ZoomOut, C::ZoomOut}, {ToolSet::Select, C::Arrow},
+        {ToolSet::ZoomOut, C::ZoomOut}, {ToolSet::Event, C::Arrow},
+    };
+    ToolSet tools;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tools.Tool(c.tool).name);
+        tools.SetTool(tools.Tool(c.tool));
+        EXPECT_EQ(view.cursor, c.cursor);
+    }
 }
 
 }  // namespace

@@ -100,7 +100,9 @@ TEST_F(HookModelTest, PickingInSubMapOneRecordsIt) {
     chain.SetTarget(w);
     map->SetCurrentIndex(0);
     map->SelectSubMap(0);
+    Sub().SetModified(false);
     chain.SetSource(rooms[2]);
+    EXPECT_TRUE(Sub().IsModified());  // a pick is a change to save
     EXPECT_EQ(ChainTarget, w);
     EXPECT_EQ(chain.Lines()[0], "Room[0:2] -> StdWall [1:1] : 0x0");
 }

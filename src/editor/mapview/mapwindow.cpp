@@ -11,6 +11,7 @@
 
 #include "editcore/dragshape.h"
 #include "editcore/edittools.h"
+#include "editcore/hookmodel.h"
 #include "editcore/mapcheck.h"
 #include "editcore/mapedit.h"
 #include "editcore/selection.h"
@@ -40,6 +41,74 @@ class WaitCursor {
 public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The zoom tools' cursor: a magnifying glass with a plus (zoom in) or a
+// minus (zoom out) in its lens, black on a white rim so that it shows on
+// the white map and on black walls alike. The hot spot is the lens centre.
+QCursor ZoomCursor(bool in) {
+    constexpr int Size = 32, C = 11, R = 8;
+    QPixmap pix(Size, Size);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    auto figure = [&](const QColor& colour, int width) {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
+        p.drawEllipse(QPoint(C, C), R, R);
+        p.drawLine(C - 4, C, C + 4, C);
+        if (in) p.drawLine(C, C - 4, C, C + 4);
+        p.setPen(QPen(colour, width + 2, Qt::SolidLine, Qt::SquareCap));
+        p.drawLine(C + 7, C + 7, C + 15, C + 15);
+    };
+    figure(Qt::white, 3);
+    figure(Qt::black, 1);
+    p.end();
+    return QCursor(pix, C, C);
+}
+
+// Draws an end of an event chain with code 0: a wall or thing where its
+// sub-map's list holds it, a room as every wall of the first sub-map that
+// has it on a side. An object in no list is not drawn.
+void DrawChainEnd(MapDraw& dc, const GameMap& map, const GameObj* object) {
+    for (int32_t i = 0; i < map.Count(); ++i) {
+        const SubMapLists lists = ListsOfSubMap(i);
+        if (lists.walls)
+            for (const Wall* w : *lists.walls)
+                if (w == object) {
+                    w->DrawInMap(dc, 0);
+                    return;
+                }
+        if (lists.things)
+            for (const Thing* t : *lists.things)
+                if (t == object) {
+                    t->DrawInMap(dc, 0);
+                    return;
+                }
+        if (lists.rooms && lists.walls)
+            for (const Room* r : *lists.rooms)
+                if (r == object) {
+                    for (const Wall* w : *lists.walls)
+                        if (w->GetRoom(Wall::FrontSide) == r || w->GetRoom(Wall::BackSide) == r) w->DrawInMap(dc, 0);
+                    return;
+                }
+    }
+}
+
+// The Event tool's way to the event-chain editor; nothing happens once the
+// editor's window is gone.
+class ChainDialogLink : public ChainEditorLink {
+public:
+    explicit ChainDialogLink(QPointer<EventChainDlg>& dialog) : dialog_(dialog) {}
+    void SetChainSource(GameObj* object) override {
+        if (dialog_) ::SetChainSource(*dialog_, object);
+    }
+    void SetChainTarget(GameObj* object) override {
+        if (dialog_) ::SetChainTarget(*dialog_, object);
+    }
+
+private:
+    QPointer<EventChainDlg>& dialog_;
 };
 }  // namespace
 
@@ -117,6 +186,11 @@ void MapWindow::DrawMap() {
     {
         MapPenGuard blue(canvas_, MapPen{MapBlue, 1});
         map.StartPlayer().DrawInMap(canvas_, 0);
+        if (kind == 4 && ChainSource) DrawChainEnd(canvas_, map, ChainSource);
+    }
+    if (kind == 4 && ChainTarget) {
+        MapPenGuard green(canvas_, MapPen{MapGreen, 1});
+        DrawChainEnd(canvas_, map, ChainTarget);
     }
     Selection.Draw(canvas_);
     Clipboard.Draw(canvas_);
@@ -145,8 +219,8 @@ void MapWindow::ReleaseToolButtons() {
 void MapWindow::SetCursor(Cursor c) {
     switch (c) {
     case Cursor::Arrow: viewport()->unsetCursor(); break;
-    case Cursor::ZoomIn:
-    case Cursor::ZoomOut: viewport()->setCursor(Qt::CrossCursor); break;
+    case Cursor::ZoomIn: viewport()->setCursor(ZoomCursor(true)); break;
+    case Cursor::ZoomOut: viewport()->setCursor(ZoomCursor(false)); break;
     }
 }
 
@@ -216,8 +290,13 @@ void MapWindow::showEvent(QShowEvent* e) {
 }
 
 void MapWindow::mousePressEvent(QMouseEvent* e) {
-    // One button at a time: a second press during a drag is ignored.
-    if (dragButton_ != Qt::NoButton) return;
+    if (dragButton_ != Qt::NoButton) {
+        // One button at a time: a second press during a drag is ignored.
+        if (e->buttons() & dragButton_) return;
+        // The last press's button is up, but its release went elsewhere (a
+        // dialog the press opened took it): that drag is over.
+        CancelDrag();
+    }
     const MapPoint p = ToMap(e->position().toPoint());
     if (e->button() == Qt::LeftButton) {
         dragButton_ = Qt::LeftButton;
@@ -290,13 +369,15 @@ bool MapWindow::event(QEvent* e) {
 bool MapWindow::viewportEvent(QEvent* e) {
     // A lost grab (another window took the mouse) cancels the drag, so that
     // later drags start afresh.
-    if (e->type() == QEvent::UngrabMouse && dragButton_ != Qt::NoButton) {
-        dragButton_ = Qt::NoButton;
-        MapTool::Cancel();
-        if (auto* d = dynamic_cast<DragTool*>(&tools_.Current())) d->shape = nullptr;
-        Repaint();
-    }
+    if (e->type() == QEvent::UngrabMouse && dragButton_ != Qt::NoButton) CancelDrag();
     return QAbstractScrollArea::viewportEvent(e);
+}
+
+void MapWindow::CancelDrag() {
+    dragButton_ = Qt::NoButton;
+    MapTool::Cancel();
+    if (auto* d = dynamic_cast<DragTool*>(&tools_.Current())) d->shape = nullptr;
+    Repaint();
 }
 
 void MapWindow::focusInEvent(QFocusEvent* e) {
@@ -475,7 +556,11 @@ void MapWindow::OpenInspector(ToolSet::Index tool) {
 
 void MapWindow::OpenEventChains() {
     if (!chainDlg_) chainDlg_ = new EventChainDlg(this);
+    if (!chainLink_) chainLink_ = std::make_unique<ChainDialogLink>(chainDlg_);
+    static_cast<EventTool&>(tools_.Tool(ToolSet::Event)).editor = chainLink_.get();
     chainDlg_->show();
+    chainDlg_->raise();
+    chainDlg_->activateWindow();
     SetTool(tools_.Tool(ToolSet::Event));
 }
 
@@ -493,5 +578,7 @@ void MapWindow::RunModalInspector(GameObj* object) {
 }
 
 void MapWindow::RunPlayerPosDialog(int32_t (&record)[4]) { PlayerPosDlg(this, record).Execute(); }
+
+void MapWindow::RunSelObjDialog(int& mask) { SelObjDlg(this, mask).Execute(); }
 
 EventChainDlg* MapWindow::ChainEditor() const { return chainDlg_; }

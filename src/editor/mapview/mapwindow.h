@@ -11,6 +11,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <memory>
 
 #include "editcore/basetool.h"
 #include "editcore/viewxform.h"
@@ -57,6 +58,7 @@ public:
     bool IsHeld(Key key) const override;
     void RunModalInspector(GameObj* object) override;
     void RunPlayerPosDialog(int32_t (&record)[4]) override;
+    void RunSelObjDialog(int& mask) override;
 
     // The modeless inspectors and the event-chain editor, once opened.
     ObjectEditDialog* Inspector(ToolSet::Index tool) const;
@@ -88,6 +90,8 @@ private:
     void SyncScrollBars();
     void ScrollBarMoved();
     void ScrollLines(int dx, int dz);
+    // Ends a drag whose release will not come, committing nothing.
+    void CancelDrag();
 
     static MapWindow* current_;
 
@@ -106,6 +110,8 @@ private:
     void OpenEventChains();
     QPointer<ObjectEditDialog> wallEdit_, roomEdit_, thingEdit_;
     QPointer<EventChainDlg> chainDlg_;
+    // What the Event tool feeds: the event-chain editor while it exists.
+    std::unique_ptr<ChainEditorLink> chainLink_;
 };
 
 // Plugs the Map Window command into the client: it opens the map window as
