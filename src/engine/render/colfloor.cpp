@@ -158,17 +158,48 @@ void FlatFloor(uint8_t colour, DrawObj& d, int32_t value, int32_t rowFrom, int32
     });
 }
 
-// Paints the pixels from..end of a row from the picture, stepping (u, v)
-// by (du, dv) a pixel. Everything arrives by value so that the loop keeps it
-// in registers: the byte stores could otherwise alias anything read through
-// a pointer or reference.
-void TextureSpan(uint8_t* from, uint8_t* end, const uint8_t* shade, const uint8_t* pixels, uint32_t wMask,
+// Paints the n pixels (at most 16) from `from` on of a row from the picture,
+// stepping (u, v) by (du, dv) a pixel; the texel of (u, v) is column
+// (u >> 16) & wMask, row (v >> 16) & hMask. Everything arrives by value so
+// that the loop keeps it in registers: the byte stores could otherwise alias
+// anything read through a pointer or reference.
+void TextureSpan(uint8_t* from, int32_t n, const uint8_t* shade, const uint8_t* pixels, uint32_t wMask,
                  uint32_t hMask, int log2H, uint32_t u, uint32_t v, uint32_t du, uint32_t dv) {
-    for (uint8_t* p = from; p < end; ++p) {
+#if defined(__SSE2__)
+    // The texel offsets of four pixels at a time, with the picture column
+    // taken as (u >> (16 - log2H)) & (wMask << log2H), which is the column
+    // already moved to its place.
+    alignas(16) uint32_t at[16];
+    __m128i us = _mm_setr_epi32(static_cast<int>(u), static_cast<int>(u + du), static_cast<int>(u + 2 * du),
+                                static_cast<int>(u + 3 * du));
+    __m128i vs = _mm_setr_epi32(static_cast<int>(v), static_cast<int>(v + dv), static_cast<int>(v + 2 * dv),
+                                static_cast<int>(v + 3 * dv));
+    const __m128i du4 = _mm_set1_epi32(static_cast<int>(4 * du)), dv4 = _mm_set1_epi32(static_cast<int>(4 * dv));
+    const __m128i columns = _mm_set1_epi32(static_cast<int>(wMask << log2H));
+    const __m128i rows = _mm_set1_epi32(static_cast<int>(hMask));
+    const __m128i shift = _mm_cvtsi32_si128(16 - log2H);
+    for (int32_t k = 0; k < n; k += 4) {
+        const __m128i c = _mm_and_si128(_mm_srl_epi32(us, shift), columns);
+        const __m128i r = _mm_and_si128(_mm_srli_epi32(vs, 16), rows);
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + k), _mm_add_epi32(c, r));
+        us = _mm_add_epi32(us, du4);
+        vs = _mm_add_epi32(vs, dv4);
+    }
+    int32_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        from[k] = shade[pixels[at[k]]];
+        from[k + 1] = shade[pixels[at[k + 1]]];
+        from[k + 2] = shade[pixels[at[k + 2]]];
+        from[k + 3] = shade[pixels[at[k + 3]]];
+    }
+    for (; k < n; ++k) from[k] = shade[pixels[at[k]]];
+#else
+    for (uint8_t* p = from; p < from + n; ++p) {
         *p = shade[pixels[(((u >> 16) & wMask) << log2H) + ((v >> 16) & hMask)]];
         u += du;
         v += dv;
     }
+#endif
 }
 
 // The textured floor: one texel per map unit, fixed to the map. The block's
@@ -199,7 +230,7 @@ void TexturedFloor(const Image& img, int32_t scale, DrawObj& d, int32_t value, i
             }
             const uint32_t uu = static_cast<uint32_t>(u) + static_cast<uint32_t>(j) * static_cast<uint32_t>(du);
             const uint32_t vv = static_cast<uint32_t>(v) + static_cast<uint32_t>(j) * static_cast<uint32_t>(dv);
-            TextureSpan(row + j, row + last + 1, shade, pixels, wMask, hMask, log2H, uu, vv,
+            TextureSpan(row + j, last + 1 - j, shade, pixels, wMask, hMask, log2H, uu, vv,
                         static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
         };
     });
