@@ -114,8 +114,8 @@ template <typename MakePainter>
 // on column 160. make() gives the row painter, which is made only when some
 // row needs painting: paint(row pixels of the block, first place, last
 // place, shade row, depth, block offset).
-template <typename MakePainter>
-inline void FloorColumn(DrawObj& d, int32_t value, int32_t relHeight, int32_t rowFrom, int32_t rowTo,
+template <typename RelHeight, typename MakePainter>
+inline void FloorColumn(DrawObj& d, int32_t value, RelHeight relHeightOf, int32_t rowFrom, int32_t rowTo,
                         MakePainter make) {
     // The column must be the one swept, inside the frame and the view window.
     const int32_t x = d.column;
@@ -123,6 +123,7 @@ inline void FloorColumn(DrawObj& d, int32_t value, int32_t relHeight, int32_t ro
     if (x != CurrentColumnOffset + 160 || static_cast<uint32_t>(x) >= uint32_t(FrameWidth) || x > ViewWindow.right ||
         !s.Make(d, rowFrom, rowTo))
         return;
+    const int32_t relHeight = relHeightOf(value);
     FloorSpan f{&d, value, relHeight, HorizonOffset(), CurrentColumnOffset & ~15, CurrentColumnOffset & 15,
                 s.r0, s.r1, FloorKeyTable::NoSurface, false};
     f.mayPass = f.j != 0 && d.room;
@@ -148,7 +149,7 @@ int32_t TexturedRelHeight(int32_t value) {
 }
 
 void FlatFloor(uint8_t colour, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
-    FloorColumn(d, value, FlatRelHeight(value), rowFrom, rowTo, [colour] {
+    FloorColumn(d, value, FlatRelHeight, rowFrom, rowTo, [colour] {
         return [colour](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t, int32_t) {
             const uint8_t c = shade[colour];
             for (int32_t k = j; k <= last; ++k) row[k] = c;
@@ -205,7 +206,7 @@ void TextureSpan(uint8_t* from, int32_t n, const uint8_t* shade, const uint8_t* 
 // `scale` s draws the picture 2^s times larger.
 void TexturedFloor(const Image& img, int32_t scale, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
     if (!img.pixels || scale < ScaledTexture::MinScale || scale > ScaledTexture::MaxScale) return;
-    FloorColumn(d, value, TexturedRelHeight(value), rowFrom, rowTo, [&img, scale] {
+    FloorColumn(d, value, TexturedRelHeight, rowFrom, rowTo, [&img, scale] {
         return [pixels = img.pixels.get(), wMask = static_cast<uint32_t>(img.widthMask),
                 hMask = static_cast<uint32_t>(img.heightMask), log2H = img.log2Height,
                 sn = int64_t(TheCamera.viewSin), cs = int64_t(TheCamera.viewCos),
