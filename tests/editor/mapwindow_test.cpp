@@ -362,7 +362,10 @@ TEST_F(MapWindowTest, EventToolClicksPickTheHooksEndsAndTheMapOutlinesThem) {
 
     SelObjAnswer answer;
     answer.button = 10;  // Wall
-    QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, wallAt);
+    // The question opens during the press and takes its release, as on a
+    // real display; the next press still reaches the tool.
+    QTest::mousePress(w.viewport(), Qt::LeftButton, {}, wallAt);
+    QTest::mouseRelease(chain, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(answer.shown.front(), 10);
     answer.button = 11;  // Room
     QTest::mouseClick(w.viewport(), Qt::RightButton, {}, roomAt);

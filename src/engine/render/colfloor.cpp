@@ -8,7 +8,11 @@
 // and kept in the entry; the texture coordinates of a block are computed from
 // that depth afresh, so a cached row paints exactly what a fresh one would.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/pictures/image.h"
 #include "engine/pictures/poly.h"
@@ -50,89 +54,90 @@ bool MakeBlock(const DrawObj& d, Block& b) {
     return ColumnInFrame(d) && 160 + b.c0 + b.j == d.column && b.j <= b.last;
 }
 
-// The run of rows known to hold the surface's key; none when there is none.
-FloorRowRun* RunOf(const Room* room, int32_t block, int32_t relHeight, int32_t horizon) {
-    for (FloorRowRun& run : FloorRowRuns)
-        if (run.room == room && run.block == block && run.relHeight == relHeight && run.horizon == horizon)
-            return &run;
-    return nullptr;
+// The first row from r to r1 whose number is not `number` (found), or is
+// (!found); r1 + 1 when there is none. Eight rows are compared at a time;
+// the padding after the last frame row makes the reads past r1 safe.
+template <bool Same>
+int32_t FirstRow(int32_t r, int32_t r1, uint16_t number) {
+#if defined(__SSE2__)
+    const __m128i n = _mm_set1_epi16(static_cast<short>(number));
+    for (; r <= r1; r += 8) {
+        const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FloorRowKeys + r));
+        uint32_t hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(k, n)));  // two bits a row
+        if (!Same) hits ^= 0xFFFF;
+        if (hits) return std::min(r + (__builtin_ctz(hits) >> 1), r1 + 1);
+    }
+    return r1 + 1;
+#else
+    while (r <= r1 && (FloorRowKeys[r] == number) != Same) ++r;
+    return r;
+#endif
 }
 
-// After rows r0..r1 took the surface's key: the other runs lose them, the
-// surface's run grows by them (or is started, in the place of the shortest).
-// Rows passLo..passHi (none when passLo > passHi) are the surface's run's
-// already and held the key before: no other run has them.
-void NoteRun(FloorRowRun* own, const Room* room, int32_t block, int32_t relHeight, int32_t horizon, int32_t r0,
-             int32_t r1, int32_t passLo, int32_t passHi) {
-    if (passLo > passHi) {
-        for (FloorRowRun& run : FloorRowRuns)
-            if (&run != own) run.Remove(r0, r1);
-    } else {
-        for (FloorRowRun& run : FloorRowRuns) {
-            if (&run == own) continue;
-            if (r0 < passLo) run.Remove(r0, passLo - 1);
-            if (passHi < r1) run.Remove(passHi + 1, r1);
-        }
-    }
-    if (!room) return;  // rows of no room are never passed over
-    if (own && own->lo <= r1 + 1 && r0 <= own->hi + 1) {
-        own->lo = std::min(own->lo, r0);
-        own->hi = std::max(own->hi, r1);
-        return;
-    }
-    if (!own) {
-        // The shortest run goes, found by selections (no branch to mispredict).
-        int best = 0;
-        int32_t bestRows = FloorRowRuns[0].hi - FloorRowRuns[0].lo;
-        for (int i = 1; i < FloorRowRunCount; ++i) {
-            const int32_t rows = FloorRowRuns[i].hi - FloorRowRuns[i].lo;
-            const bool shorter = rows < bestRows;
-            best = shorter ? i : best;
-            bestRows = shorter ? rows : bestRows;
-        }
-        FloorRowRuns[best] = FloorRowRun{room, block, relHeight, horizon, r0, r1};
-    } else if (r1 - r0 > own->hi - own->lo) {
-        own->lo = r0;
-        own->hi = r1;
-    }
-}
-
-// Paints the rows of a floor or ceiling column. Paint(row pixels of the
-// block, first place, last place, shade row, depth) paints one row. Rows
-// the surface's run shows painted from the block's start are passed over at
-// once; the others are looked up one by one.
-template <typename PaintRow>
-void FloorColumn(DrawObj& d, int32_t value, int32_t relHeight, int32_t rowFrom, int32_t rowTo, PaintRow paint) {
+// Paints the rows of a floor or ceiling column. Every row of the span is
+// painted from this column to the end of its block, except, after a block's
+// first column, the rows whose entries show them painted there by the same
+// surface (room, block, relative height, horizon). make() gives the row
+// painter, which is made only when some row needs painting:
+// paint(row pixels of the block, first place, last place, shade row, depth,
+// block offset).
+template <typename MakePainter>
+void FloorColumn(DrawObj& d, int32_t value, int32_t relHeight, int32_t rowFrom, int32_t rowTo, MakePainter make) {
     RowSpan s;
     Block b;
     if (!MakeBlock(d, b) || !s.Make(d, rowFrom, rowTo)) return;
-    const int32_t light = value == d.floorHeight ? d.floorLight : d.ceilingLight;
     const int32_t horizon = HorizonOffset();
     const bool mayPass = b.j != 0 && d.room;
-    const auto row = [&](int32_t r) {
-        FloorRowEntry& e = FloorRowCache[r];
-        if (mayPass && e.room == d.room && e.block == b.c0 && e.relHeight == relHeight && e.horizon == horizon)
-            return;  // painted from the block's start by this surface
-        if (e.relHeight != relHeight || e.horizon != horizon) {
-            e.depth = RowDepth(relHeight, r, horizon);
-            e.relHeight = relHeight;
-            e.horizon = horizon;
-        }
-        e.room = d.room;
-        e.block = b.c0;
-        paint(b.Row(r), b.j, b.last, ShadeMapRow((e.depth >> DepthShift) - light), e.depth, b.c0);
+    const uint16_t number = d.room ? FloorKeys.Number(d.room, b.c0, relHeight, horizon) : FloorKeyTable::NoSurface;
+    const auto sameSurface = [&](const FloorRowEntry& e) {
+        return e.room == d.room && e.block == b.c0 && e.relHeight == relHeight && e.horizon == horizon;
     };
-    FloorRowRun* own = RunOf(d.room, b.c0, relHeight, horizon);
-    int32_t passLo = s.r1 + 1, passHi = s.r1;  // the rows passed over
-    if (own && mayPass) {
-        passLo = std::max(s.r0, own->lo);
-        passHi = std::min(s.r1, own->hi);
-        if (passLo > passHi) passLo = s.r1 + 1, passHi = s.r1;
+    // Without a number of its own the surface asks every entry.
+    const bool askEntries = mayPass && number == FloorKeyTable::Unnumbered;
+    const auto passed = [&](int32_t r) {
+        return mayPass && (askEntries || FloorRowKeys[r] == FloorKeyTable::Unnumbered) && sameSurface(FloorRowCache[r]);
+    };
+    // The next row from r to paint, and the end of the rows to paint from it.
+    const auto nextToPaint = [&](int32_t r) {
+        if (askEntries) {
+            while (r <= s.r1 && passed(r)) ++r;
+            return r;
+        }
+        return mayPass ? FirstRow<false>(r, s.r1, number) : r;
+    };
+    const auto endOfPaint = [&](int32_t r) {
+        if (askEntries) {
+            while (r <= s.r1 && !passed(r)) ++r;
+            return r;
+        }
+        return mayPass ? FirstRow<true>(r, s.r1, number) : s.r1 + 1;
+    };
+    int32_t r = nextToPaint(s.r0);
+    if (r > s.r1) return;
+    const auto paint = make();
+    const int32_t light = value == d.floorHeight ? d.floorLight : d.ceilingLight;
+    const uint16_t keep = d.room ? number : FloorKeyTable::NoSurface;
+    uint8_t* row = b.Row(r);
+    while (r <= s.r1) {
+        const int32_t end = endOfPaint(r);
+        for (; r < end; ++r, row += FrameWidth) {
+            if (passed(r)) continue;  // an unnumbered row its entry shows painted
+            FloorRowEntry& e = FloorRowCache[r];
+            if (e.relHeight != relHeight || e.horizon != horizon) {
+                e.depth = RowDepth(relHeight, r, horizon);
+                e.relHeight = relHeight;
+                e.horizon = horizon;
+            }
+            e.room = d.room;
+            e.block = b.c0;
+            FloorRowKeys[r] = keep;
+            paint(row, b.j, b.last, ShadeMapRow((e.depth >> DepthShift) - light), e.depth, b.c0);
+        }
+        if (r > s.r1) break;
+        const int32_t next = nextToPaint(r);
+        row += static_cast<ptrdiff_t>(next - r) * FrameWidth;
+        r = next;
     }
-    for (int32_t r = s.r0; r < passLo; ++r) row(r);
-    for (int32_t r = passHi + 1; r <= s.r1; ++r) row(r);
-    // A column that passed over all its rows changed no entry.
-    if (passLo != s.r0 || passHi != s.r1) NoteRun(own, d.room, b.c0, relHeight, horizon, s.r0, s.r1, passLo, passHi);
 }
 
 // Relative heights: the flat floors from the eye's 16.16 height, the
@@ -145,24 +150,56 @@ int32_t TexturedRelHeight(int32_t value) {
 }
 
 void FlatFloor(uint8_t colour, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
-    FloorColumn(d, value, FlatRelHeight(value), rowFrom, rowTo,
-                [colour](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t, int32_t) {
-                    const uint8_t c = shade[colour];
-                    for (int32_t k = j; k <= last; ++k) row[k] = c;
-                });
+    FloorColumn(d, value, FlatRelHeight(value), rowFrom, rowTo, [colour] {
+        return [colour](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t, int32_t) {
+            const uint8_t c = shade[colour];
+            for (int32_t k = j; k <= last; ++k) row[k] = c;
+        };
+    });
 }
 
-// Paints the pixels from..end of a row from the picture, stepping (u, v)
-// by (du, dv) a pixel. Everything arrives by value so that the loop keeps it
-// in registers: the byte stores could otherwise alias anything read through
-// a pointer or reference.
-void TextureSpan(uint8_t* from, uint8_t* end, const uint8_t* shade, const uint8_t* pixels, uint32_t wMask,
+// Paints the n pixels (at most 16) from `from` on of a row from the picture,
+// stepping (u, v) by (du, dv) a pixel; the texel of (u, v) is column
+// (u >> 16) & wMask, row (v >> 16) & hMask. Everything arrives by value so
+// that the loop keeps it in registers: the byte stores could otherwise alias
+// anything read through a pointer or reference.
+void TextureSpan(uint8_t* from, int32_t n, const uint8_t* shade, const uint8_t* pixels, uint32_t wMask,
                  uint32_t hMask, int log2H, uint32_t u, uint32_t v, uint32_t du, uint32_t dv) {
-    for (uint8_t* p = from; p < end; ++p) {
+#if defined(__SSE2__)
+    // The texel offsets of four pixels at a time, with the picture column
+    // taken as (u >> (16 - log2H)) & (wMask << log2H), which is the column
+    // already moved to its place.
+    alignas(16) uint32_t at[16];
+    __m128i us = _mm_setr_epi32(static_cast<int>(u), static_cast<int>(u + du), static_cast<int>(u + 2 * du),
+                                static_cast<int>(u + 3 * du));
+    __m128i vs = _mm_setr_epi32(static_cast<int>(v), static_cast<int>(v + dv), static_cast<int>(v + 2 * dv),
+                                static_cast<int>(v + 3 * dv));
+    const __m128i du4 = _mm_set1_epi32(static_cast<int>(4 * du)), dv4 = _mm_set1_epi32(static_cast<int>(4 * dv));
+    const __m128i columns = _mm_set1_epi32(static_cast<int>(wMask << log2H));
+    const __m128i rows = _mm_set1_epi32(static_cast<int>(hMask));
+    const __m128i shift = _mm_cvtsi32_si128(16 - log2H);
+    for (int32_t k = 0; k < n; k += 4) {
+        const __m128i c = _mm_and_si128(_mm_srl_epi32(us, shift), columns);
+        const __m128i r = _mm_and_si128(_mm_srli_epi32(vs, 16), rows);
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + k), _mm_add_epi32(c, r));
+        us = _mm_add_epi32(us, du4);
+        vs = _mm_add_epi32(vs, dv4);
+    }
+    int32_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        from[k] = shade[pixels[at[k]]];
+        from[k + 1] = shade[pixels[at[k + 1]]];
+        from[k + 2] = shade[pixels[at[k + 2]]];
+        from[k + 3] = shade[pixels[at[k + 3]]];
+    }
+    for (; k < n; ++k) from[k] = shade[pixels[at[k]]];
+#else
+    for (uint8_t* p = from; p < from + n; ++p) {
         *p = shade[pixels[(((u >> 16) & wMask) << log2H) + ((v >> 16) & hMask)]];
         u += du;
         v += dv;
     }
+#endif
 }
 
 // The textured floor: one texel per map unit, fixed to the map. The block's
@@ -170,33 +207,33 @@ void TextureSpan(uint8_t* from, uint8_t* end, const uint8_t* shade, const uint8_
 // `scale` s draws the picture 2^s times larger.
 void TexturedFloor(const Image& img, int32_t scale, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
     if (!img.pixels || scale < ScaledTexture::MinScale || scale > ScaledTexture::MaxScale) return;
-    const uint8_t* pixels = img.pixels.get();
-    const uint32_t wMask = static_cast<uint32_t>(img.widthMask), hMask = static_cast<uint32_t>(img.heightMask);
-    const int log2H = img.log2Height;
-    const int64_t sn = TheCamera.viewSin, cs = TheCamera.viewCos;
-    const int64_t camX = TheCamera.eyeXFixed, camZ = TheCamera.eyeZFixed;
-    const int shift = 16 - scale;
-    FloorColumn(d, value, TexturedRelHeight(value), rowFrom, rowTo,
-                [&](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t depth, int32_t c0) {
-                    const int64_t z = depth;
-                    const int64_t x = (static_cast<int64_t>(c0 - 1) * z) >> 8;
-                    int64_t du = static_cast<int32_t>((-z * sn) >> 24);
-                    int64_t dv = static_cast<int32_t>((z * cs) >> 24);
-                    int64_t u = static_cast<int32_t>(static_cast<uint32_t>((-x * sn - z * cs) >> 16) -
-                                                     static_cast<uint32_t>(camX) - static_cast<uint32_t>(du));
-                    int64_t v = static_cast<int32_t>(static_cast<uint32_t>((x * cs - z * sn) >> 16) -
-                                                     static_cast<uint32_t>(camZ) - static_cast<uint32_t>(dv));
-                    if (scale != 0) {
-                        u = (u * (int64_t(1) << shift)) >> 16;
-                        v = (v * (int64_t(1) << shift)) >> 16;
-                        du = (du * (int64_t(1) << shift)) >> 16;
-                        dv = (dv * (int64_t(1) << shift)) >> 16;
-                    }
-                    const uint32_t uu = static_cast<uint32_t>(u) + static_cast<uint32_t>(j) * static_cast<uint32_t>(du);
-                    const uint32_t vv = static_cast<uint32_t>(v) + static_cast<uint32_t>(j) * static_cast<uint32_t>(dv);
-                    TextureSpan(row + j, row + last + 1, shade, pixels, wMask, hMask, log2H, uu, vv,
-                                static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
-                });
+    FloorColumn(d, value, TexturedRelHeight(value), rowFrom, rowTo, [&img, scale] {
+        return [pixels = img.pixels.get(), wMask = static_cast<uint32_t>(img.widthMask),
+                hMask = static_cast<uint32_t>(img.heightMask), log2H = img.log2Height,
+                sn = int64_t(TheCamera.viewSin), cs = int64_t(TheCamera.viewCos),
+                camX = int64_t(TheCamera.eyeXFixed), camZ = int64_t(TheCamera.eyeZFixed),
+                scale](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t depth, int32_t c0) {
+            const int shift = 16 - scale;
+            const int64_t z = depth;
+            const int64_t x = (static_cast<int64_t>(c0 - 1) * z) >> 8;
+            int64_t du = static_cast<int32_t>((-z * sn) >> 24);
+            int64_t dv = static_cast<int32_t>((z * cs) >> 24);
+            int64_t u = static_cast<int32_t>(static_cast<uint32_t>((-x * sn - z * cs) >> 16) -
+                                             static_cast<uint32_t>(camX) - static_cast<uint32_t>(du));
+            int64_t v = static_cast<int32_t>(static_cast<uint32_t>((x * cs - z * sn) >> 16) -
+                                             static_cast<uint32_t>(camZ) - static_cast<uint32_t>(dv));
+            if (scale != 0) {
+                u = (u * (int64_t(1) << shift)) >> 16;
+                v = (v * (int64_t(1) << shift)) >> 16;
+                du = (du * (int64_t(1) << shift)) >> 16;
+                dv = (dv * (int64_t(1) << shift)) >> 16;
+            }
+            const uint32_t uu = static_cast<uint32_t>(u) + static_cast<uint32_t>(j) * static_cast<uint32_t>(du);
+            const uint32_t vv = static_cast<uint32_t>(v) + static_cast<uint32_t>(j) * static_cast<uint32_t>(dv);
+            TextureSpan(row + j, last + 1 - j, shade, pixels, wMask, hMask, log2H, uu, vv,
+                        static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
+        };
+    });
 }
 
 }  // namespace
