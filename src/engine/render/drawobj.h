@@ -69,6 +69,9 @@ struct DrawObj {
     // line. Set when the record enters the column sweep, for the ordering of
     // walls that share an end.
     int64_t lineCross = 0;
+    // The unclipped ends (X1, Z1) and (X2, Z2) each as one word, set with
+    // lineCross: equal words are equal points.
+    uint64_t end1 = 0, end2 = 0;
     int32_t depth = 0;   // 16.16 at the current column
     int32_t depth8 = 0;  // depth >> 8: picture rows per screen row for walls
     int32_t shadeLevel = 0;

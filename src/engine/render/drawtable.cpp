@@ -57,17 +57,15 @@ void PortalRoutine(const Texture& t, DrawObj& d, int32_t value, int32_t rowFrom,
 
 // An unclipped end (X1, Z1) or (X2, Z2) as one word: equal words are equal
 // points.
-uint64_t EndKey(const int32_t& x, const int32_t& z) {
+uint64_t EndKey(int32_t x, int32_t z) {
     return (uint64_t(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
 }
 
-// Whether two records' unclipped ends meet in one point. Asked for every
-// neighbouring pair of walls in every column: four word comparisons without
-// branches.
+// Whether two records in the column sweep have an unclipped end in common.
+// Asked for every neighbouring pair of walls in every column: four word
+// comparisons without branches.
 bool SharesEnd(const DrawObj& a, const DrawObj& b) {
-    const uint64_t a1 = EndKey(a.X1, a.Z1), a2 = EndKey(a.X2, a.Z2);
-    const uint64_t b1 = EndKey(b.X1, b.Z1), b2 = EndKey(b.X2, b.Z2);
-    return (a1 == b1) | (a1 == b2) | (a2 == b1) | (a2 == b2);
+    return (a.end1 == b.end1) | (a.end1 == b.end2) | (a.end2 == b.end1) | (a.end2 == b.end2);
 }
 
 // Walls that meet at an end are equally deep there, and their depths in the
@@ -344,6 +342,8 @@ void DrawTable::StepColumn(int32_t x) {
         if (o->Z1 != o->Z2) o->depth = DepthAt(*o, x);
         o->depth8 = o->depth >> 8;
         o->lineCross = LineCross(*o);
+        o->end1 = EndKey(o->X1, o->Z1);
+        o->end2 = EndKey(o->X2, o->Z2);
         Link(o, x);
     }
 }
