@@ -9,6 +9,7 @@
 #include "engine/map/gamemap.h"
 #include "editor/app/gamedata.h"
 #include "editor/frame/logownd.h"
+#include "editor/mapview/mapwindow.h"
 #include "engine/game/gamestate.h"
 #include "support/files.h"
 
@@ -271,10 +272,15 @@ namespace {
 
 TEST_F(Documents, RunGamePlaysTheListAndGoesOnWhenALevelEnds) {
     Start();
+    ASSERT_TRUE(app->Router().Run(Cmd::MapWindow));
+    ASSERT_NE(MapWindow::Current(), nullptr);
     files.push_back(MapPath("demo.gam"));
     ASSERT_TRUE(app->Router().Run(Cmd::RunGame));
     EXPECT_EQ(requests.back().filter, EditClient::GameFilter);
     EXPECT_EQ(Client().MapPath(), MapPath("demo1.map"));
+    // The game replaced the map: the map window was closed first.
+    EXPECT_EQ(MapWindow::Current(), nullptr);
+    ASSERT_EQ(Client().subWindowList().size(), 1);
     ASSERT_NE(Client().GetGameWindow(), nullptr);
     EXPECT_EQ(GameMode, 1);
 

@@ -1,7 +1,9 @@
 // The game window on a demo map, offscreen: playing, pausing, closing,
-// sizes, picking points and the level's end message; the Map Info dialog.
+// sizes, picking points and the level's end message; the Map Info, sound
+// and About dialogs.
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 #include <set>
 
 #include "editor/app/gamedata.h"
+#include "editor/dialogs/aboutdlg.h"
 #include "editor/dialogs/mapinfodlg.h"
 #include "editor/dialogs/sounddlgs.h"
 #include "engine/audio/gameaudio.h"
@@ -334,6 +337,30 @@ TEST_F(GameWindowWorld, ClicksInTheEditModePickForTheEditPanel) {
     EXPECT_EQ(picked[1].first.X1, 50);
     EXPECT_EQ(picked[1].first.Z1, 220);
     EXPECT_EQ(picked[1].second, 0x10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SoundDialogs, AboutShowsTheProductNameVersionAndNotice) {
+    Start();
+    bool shown = false;
+    QMetaObject::invokeMethod(
+        &Client(),
+        [&] {
+            auto* dlg = dynamic_cast<EditAboutDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            shown = true;
+            EXPECT_EQ(dlg->windowTitle(), "About Wendrovik");
+            EXPECT_EQ(Control<QLabel>(*dlg, 22001)->text(), "Wendrovik Version 1.0");
+            EXPECT_EQ(Control<QLabel>(*dlg, 22002)->text(), "Copyright the Wendrovik developers");
+            EXPECT_EQ(Control<QLabel>(*dlg, 22003)->text(), "");  // no special build
+            dlg->accept();
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(app->Router().Run(Cmd::About));
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace

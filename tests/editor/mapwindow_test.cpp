@@ -4,7 +4,10 @@
 #include <QAbstractButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <map>
 
 #include "editcore/checkerrors.h"
 #include "editcore/dragshape.h"
@@ -12,6 +15,10 @@
 #include "editcore/mapedit.h"
 #include "editcore/newobj.h"
 #include "editor/mapview/checkmapdlg.h"
+#include "editor/dialogs/hookdlgs.h"
+#include "editcore/hookmodel.h"
+#include "engine/events/hooks.h"
+#include "engine/objects/room.h"
 #include <QListWidget>
 #include "editcore/selection.h"
 #include "engine/objects/wall.h"
@@ -268,6 +275,188 @@ TEST_F(MapWindowTest, TheGridCommandSetsTheLevelChosenInItsDialog) {
     EXPECT_TRUE(app->Router().Run(Cmd::Grid));
     answer.stop();
     EXPECT_EQ(GridLevel, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Answers each object-kind question that comes up with the button of a
+// kind, noting which buttons it showed.
+class SelObjAnswer {
+public:
+    SelObjAnswer() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dlg = dynamic_cast<SelObjDlg*>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            shown.clear();
+            for (int id = 10; id <= 12; ++id)
+                if (Control<QPushButton>(*dlg, id)->isVisible()) shown.push_back(id);
+            Control<QPushButton>(*dlg, button)->click();
+        });
+        timer_.start(10);
+    }
+    int button = 10;
+    std::vector<int> shown;
+
+private:
+    QTimer timer_;
+};
+
+// The pixels of after that differ from before, by colour.
+std::map<QRgb, int> Changed(const QImage& before, const QImage& after) {
+    std::map<QRgb, int> n;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y)) ++n[after.pixel(x, y) & 0xFFFFFF];
+    return n;
+}
+
+// The colour is within one pixel of the wall's midpoint.
+bool NearMidpoint(const QImage& img, const ViewTransform& v, const Wall& w, QRgb colour) {
+    int x, y;
+    v.ToDevice((w.x1 + w.x2) / 2, (w.z1 + w.z2) / 2, x, y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (img.valid(x + dx, y + dy) && (img.pixel(x + dx, y + dy) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+    return false;
+}
+
+TEST_F(MapWindowTest, EventToolClicksPickTheHooksEndsAndTheMapOutlinesThem) {
+    Start();
+    Client().OpenMapFile(MapPath("demo1.map"));
+    MapWindow& w = OpenMapWindow();
+    ASSERT_TRUE(app->Router().Run(Cmd::EventTool));
+    EventChainDlg* chain = w.ChainEditor();
+    ASSERT_TRUE(chain);
+    Control<QPushButton>(*chain, 10)->click();  // a new hook, current
+    const uint32_t hook = TheGameMap().hooks.Count() - 1;
+    const ViewTransform& v = w.View();
+
+    // The longest wall on screen, clicked at its midpoint; a room that is
+    // not on either side of it, clicked inside.
+    Wall* wall = nullptr;
+    int longest = 0;
+    for (Wall* c : *CurrentWalls) {
+        int ax, ay, bx, by;
+        v.ToDevice(c->x1, c->z1, ax, ay);
+        v.ToDevice(c->x2, c->z2, bx, by);
+        if (std::abs(bx - ax) + std::abs(by - ay) > longest) longest = std::abs(bx - ax) + std::abs(by - ay), wall = c;
+    }
+    ASSERT_NE(wall, nullptr);
+    ASSERT_GT(longest, 20);
+    QPoint wallAt;
+    v.ToDevice((wall->x1 + wall->x2) / 2, (wall->z1 + wall->z2) / 2, wallAt.rx(), wallAt.ry());
+    const MapPoint wallPoint = v.ToMap(wallAt.x(), wallAt.y());
+    ASSERT_EQ(Selection.PickWall(wallPoint.x, wallPoint.z), wall);
+    Selection.Clear();
+    Room* room = nullptr;
+    QPoint roomAt;
+    for (int y = 2; y < v.ClientHeight() && !room; y += 3)
+        for (int x = 2; x < v.ClientWidth() && !room; x += 3) {
+            const MapPoint p = v.ToMap(x, y);
+            Room* r = RoomAt(p.x, p.z);
+            if (r && r != wall->GetRoom(Wall::FrontSide) && r != wall->GetRoom(Wall::BackSide)) room = r, roomAt = {x, y};
+        }
+    ASSERT_NE(room, nullptr);
+
+    SelObjAnswer answer;
+    answer.button = 10;  // Wall
+    // The question opens during the press and takes its release, as on a
+    // real display; the next press still reaches the tool.
+    QTest::mousePress(w.viewport(), Qt::LeftButton, {}, wallAt);
+    QTest::mouseRelease(chain, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(answer.shown.front(), 10);
+    answer.button = 11;  // Room
+    QTest::mouseClick(w.viewport(), Qt::RightButton, {}, roomAt);
+    EXPECT_EQ(std::count(answer.shown.begin(), answer.shown.end(), 11), 1);
+    EXPECT_EQ(TheGameMap().hooks[hook].source, wall);
+    EXPECT_EQ(TheGameMap().hooks[hook].target, room);
+    EXPECT_EQ(ChainSource, wall);
+    EXPECT_EQ(ChainTarget, room);
+    EXPECT_TRUE(chain->List()->currentItem()->text().startsWith("StdWall[0:"));
+    EXPECT_TRUE(chain->List()->currentItem()->text().contains("-> Room [0:"));
+    EXPECT_EQ(Selection.Count(), 0u);
+
+    // The ends are drawn over the plain map: the source in blue, every wall
+    // of the target room in green, nothing else.
+    w.DrawMap();
+    const QImage ends = w.CanvasImage().copy();
+    ChainSource = ChainTarget = nullptr;
+    w.DrawMap();
+    const QImage plain = w.CanvasImage().copy();
+    const std::map<QRgb, int> changed = Changed(plain, ends);
+    EXPECT_GE(changed.size(), 2u);
+    for (const auto& [colour, count] : changed)
+        EXPECT_TRUE(colour == 0x0000FFu || colour == 0x00FF00u) << std::hex << colour << " x" << count;
+    EXPECT_TRUE(NearMidpoint(ends, v, *wall, qRgb(0, 0, 255)));
+    for (const Wall* c : *CurrentWalls)
+        if (c->GetRoom(Wall::FrontSide) == room || c->GetRoom(Wall::BackSide) == room) {
+            SCOPED_TRACE(CurrentWalls->Find(const_cast<Wall*>(c)));
+            EXPECT_TRUE(NearMidpoint(ends, v, *c, qRgb(0, 255, 0)));
+        }
+
+    // Only while the Event tool is current.
+    chain->hide();
+    ASSERT_TRUE(app->Router().Run(Cmd::WallTool));
+    ChainSource = wall;
+    ChainTarget = room;
+    w.DrawMap();
+    EXPECT_EQ(w.CanvasImage(), plain);
+}
+
+TEST_F(MapWindowTest, TheZoomToolsShowAMagnifierWithPlusOrMinus) {
+    Start();
+    MapWindow& w = OpenMapWindow();
+    struct Case {
+        int command;
+        bool plus;
+    } const cases[] = {{Cmd::ZoomIn, true}, {Cmd::ZoomOut, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(app->Router().Run(c.command));
+        const QCursor cursor = w.viewport()->cursor();
+        ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+        const QPoint hot = cursor.hotSpot();
+        const QImage img = cursor.pixmap().toImage();
+        auto black = [&](int dx, int dy) { return img.pixel(hot.x() + dx, hot.y() + dy) == qRgba(0, 0, 0, 255); };
+        // The bar across the lens, the upright only in the plus; the lens
+        // rim around both.
+        EXPECT_TRUE(black(-3, 0) && black(3, 0));
+        EXPECT_EQ(black(0, -3) && black(0, 3), c.plus);
+        EXPECT_TRUE(black(8, 0) && black(-8, 0) && black(0, 8) && black(0, -8));
+    }
+    ASSERT_TRUE(app->Router().Run(Cmd::WallTool));
+    EXPECT_FALSE(w.viewport()->testAttribute(Qt::WA_SetCursor));
+}
+
+TEST_F(MapWindowTest, SpaceHeldSkipsAPressAndZoomInAtTheTopOnlyCentres) {
+    Start();
+    MapWindow& w = OpenMapWindow();
+    ASSERT_EQ(&w.Tools().Current(), &w.Tools().Tool(ToolSet::Wall));
+    const uint32_t walls = CurrentWalls->Count();
+    // SPACE held: the press reaches no tool; the release still does, and
+    // finds no drag.
+    QTest::keyPress(&w, Qt::Key_Space);
+    QTest::mousePress(w.viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_FALSE(MapTool::InProgress());
+    QTest::mouseMove(w.viewport(), QPoint(200, 120));
+    QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, QPoint(200, 120));
+    QTest::keyRelease(&w, Qt::Key_Space);
+    EXPECT_EQ(CurrentWalls->Count(), walls);
+    QTest::mousePress(w.viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::mouseMove(w.viewport(), QPoint(200, 120));
+    QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, QPoint(200, 120));
+    EXPECT_EQ(CurrentWalls->Count(), walls + 1);
+
+    // At zoom 10 Zoom In stays at 10 and still centres on the point.
+    ASSERT_TRUE(app->Router().Run(Cmd::ZoomIn));
+    w.SetZoom(10, true);
+    const QPoint at(w.viewport()->width() / 2 + 30, w.viewport()->height() / 2 + 10);
+    const MapPoint target = w.View().ToMap(at.x(), at.y());
+    QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(w.View().Zoom(), 10);
+    EXPECT_EQ(w.View().Centre(), target);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -111,6 +113,55 @@ TEST_F(InstallShell, OptionsThatCannotBeUsedKeepTheDialog) {
     client->Options()->CmInstall();
     EXPECT_EQ(client->Progress(), nullptr);
     EXPECT_EQ(client->Settings()->directory, "Application");
+}
+
+TEST_F(InstallShell, CancelAsksAndOnlyYesEndsTheProgram) {
+    WriteText(dir / "install.ini", "[FILES]\r\na= 1, 0, a\r\n");
+    ASSERT_EQ(SetUpShell(), "");
+    InstallOptions* o = client->Options();
+    BackdropPixel();  // the options dialog comes up after the first painting
+    QApplication::processEvents();
+    ASSERT_TRUE(o->isVisible());
+    o->DirectoryEdit()->setText(QString::fromStdString(dir / "target"));
+    o->GroupEdit()->setText("Games");
+    // Answers the question box with the given button as soon as it is up.
+    std::string asked;
+    auto answer = [&](QMessageBox::StandardButton b) {
+        QTimer::singleShot(0, [&asked, b] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            asked = box->windowTitle().toStdString() + ": " + box->text().toStdString();
+            box->button(b)->click();
+        });
+    };
+    answer(QMessageBox::No);
+    EXPECT_EQ(client->EvInstallAbort(), 0);  // what the progress dialog goes on by
+    EXPECT_EQ(asked, "Cancel: Abort Installation ?");
+    asked.clear();
+    answer(QMessageBox::No);
+    o->CmCancel();
+    EXPECT_EQ(asked, "Cancel: Abort Installation ?");
+    EXPECT_TRUE(o->isVisible());
+    EXPECT_EQ(o->DirectoryEdit()->text().toStdString(), dir / "target");
+    EXPECT_EQ(o->GroupEdit()->text(), "Games");
+    EXPECT_EQ(client->Progress(), nullptr);
+
+    // Yes ends the program's loop with exit code 0 before anything is made.
+    asked.clear();
+    int confirmed = -1;
+    QTimer::singleShot(0, [&] {
+        answer(QMessageBox::Yes);
+        confirmed = client->EvInstallAbort();
+    });
+    QTimer guard;  // a loop that nothing ends fails instead of hanging
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(asked, "Cancel: Abort Installation ?");
+    EXPECT_EQ(client->Progress(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "target"));
 }
 
 }  // namespace

@@ -258,6 +258,17 @@ void EditClient::CloseGameWindow() {
     gameWindow_ = nullptr;
 }
 
+void EditClient::CloseMapWindow() {
+    MapWindow* w = MapWindow::Current();
+    if (!w) return;
+    for (QMdiSubWindow* sub : subWindowList()) {
+        if (sub->widget() != w) continue;
+        removeSubWindow(sub);
+        delete sub;
+        return;
+    }
+}
+
 void EditClient::RunGame() {
     FileRequest r;
     r.caption = "Run Game";
@@ -271,6 +282,8 @@ void EditClient::RunGame() {
     if (!chosen) return;
     // The list replaces the map: a changed map is offered for saving first.
     if (!AskSaveChanges()) return;
+    // The game replaces the map: no plan of the old one stays open.
+    CloseMapWindow();
     CloseGameWindow();
     GameFile& list = TheGameFile();
     list.Load(*chosen);

@@ -88,6 +88,7 @@ public:
 private:
     void SetCaption(const std::string& text);
     void CloseGameWindow();
+    void CloseMapWindow();
     void PlayGameWindow(int mode);
     void OnPosted(const PostedMessage& m);
     // The file of the game list's current name, or none.

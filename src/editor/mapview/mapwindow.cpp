@@ -290,8 +290,13 @@ void MapWindow::showEvent(QShowEvent* e) {
 }
 
 void MapWindow::mousePressEvent(QMouseEvent* e) {
-    // One button at a time: a second press during a drag is ignored.
-    if (dragButton_ != Qt::NoButton) return;
+    if (dragButton_ != Qt::NoButton) {
+        // One button at a time: a second press during a drag is ignored.
+        if (e->buttons() & dragButton_) return;
+        // The last press's button is up, but its release went elsewhere (a
+        // dialog the press opened took it): that drag is over.
+        CancelDrag();
+    }
     const MapPoint p = ToMap(e->position().toPoint());
     if (e->button() == Qt::LeftButton) {
         dragButton_ = Qt::LeftButton;
@@ -364,13 +369,15 @@ bool MapWindow::event(QEvent* e) {
 bool MapWindow::viewportEvent(QEvent* e) {
     // A lost grab (another window took the mouse) cancels the drag, so that
     // later drags start afresh.
-    if (e->type() == QEvent::UngrabMouse && dragButton_ != Qt::NoButton) {
-        dragButton_ = Qt::NoButton;
-        MapTool::Cancel();
-        if (auto* d = dynamic_cast<DragTool*>(&tools_.Current())) d->shape = nullptr;
-        Repaint();
-    }
+    if (e->type() == QEvent::UngrabMouse && dragButton_ != Qt::NoButton) CancelDrag();
     return QAbstractScrollArea::viewportEvent(e);
+}
+
+void MapWindow::CancelDrag() {
+    dragButton_ = Qt::NoButton;
+    MapTool::Cancel();
+    if (auto* d = dynamic_cast<DragTool*>(&tools_.Current())) d->shape = nullptr;
+    Repaint();
 }
 
 void MapWindow::focusInEvent(QFocusEvent* e) {

@@ -90,6 +90,8 @@ private:
     void SyncScrollBars();
     void ScrollBarMoved();
     void ScrollLines(int dx, int dz);
+    // Ends a drag whose release will not come, committing nothing.
+    void CancelDrag();
 
     static MapWindow* current_;
 

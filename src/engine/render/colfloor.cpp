@@ -8,7 +8,11 @@
 // and kept in the entry; the texture coordinates of a block are computed from
 // that depth afresh, so a cached row paints exactly what a fresh one would.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/pictures/image.h"
 #include "engine/pictures/poly.h"
@@ -33,106 +37,106 @@ int32_t RowDepth(int32_t relHeight, int32_t r, int32_t horizon) {
     return z < 0 ? FarDepth : static_cast<int32_t>(z);
 }
 
-// Where the column's block and the rest of it lie.
-struct Block {
-    int32_t c0 = 0;     // first column of the block less 160
-    int32_t j = 0;      // this column's place in the block
-    int32_t last = 0;   // the last place painted (the view window may end first)
-    uint8_t* Row(int32_t r) const { return Pixel(160 + c0, r); }
+// The first row from r to r1 whose number is not `number` (found), or is
+// (!found); r1 + 1 when there is none. Eight rows are compared at a time;
+// the padding after the last frame row makes the reads past r1 safe.
+template <bool Same>
+int32_t FirstRow(int32_t r, int32_t r1, uint16_t number) {
+#if defined(__SSE2__)
+    const __m128i n = _mm_set1_epi16(static_cast<short>(number));
+    for (; r <= r1; r += 8) {
+        const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FloorRowKeys + r));
+        uint32_t hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(k, n)));  // two bits a row
+        if (!Same) hits ^= 0xFFFF;
+        if (hits) return std::min(r + (__builtin_ctz(hits) >> 1), r1 + 1);
+    }
+    return r1 + 1;
+#else
+    while (r <= r1 && (FloorRowKeys[r] == number) != Same) ++r;
+    return r;
+#endif
+}
+
+// A floor or ceiling column's rows and surface, as found by FloorColumn.
+struct FloorSpan {
+    const DrawObj* d;
+    int32_t value, relHeight, horizon;
+    int32_t c0, j;  // the block's first column less 160, this column's place in it
+    int32_t r, r1;  // the first row to paint, the span's last row
+    uint16_t number;
+    bool mayPass;   // rows painted in the block by the surface are passed over
 };
 
-bool MakeBlock(const DrawObj& d, Block& b) {
-    b.c0 = CurrentColumnOffset & ~15;
-    b.j = CurrentColumnOffset & 15;
-    int32_t right = ViewWindow.right < FrameWidth - 1 ? ViewWindow.right : FrameWidth - 1;
-    b.last = right - (160 + b.c0);
-    if (b.last > 15) b.last = 15;
-    return ColumnInFrame(d) && 160 + b.c0 + b.j == d.column && b.j <= b.last;
+bool SameSurface(const FloorSpan& f, int32_t r) {
+    const FloorRowEntry& e = FloorRowCache[r];
+    return e.room == f.d->room && e.block == f.c0 && e.relHeight == f.relHeight && e.horizon == f.horizon;
 }
 
-// The run of rows known to hold the surface's key; none when there is none.
-FloorRowRun* RunOf(const Room* room, int32_t block, int32_t relHeight, int32_t horizon) {
-    for (FloorRowRun& run : FloorRowRuns)
-        if (run.room == room && run.block == block && run.relHeight == relHeight && run.horizon == horizon)
-            return &run;
-    return nullptr;
-}
-
-// After rows r0..r1 took the surface's key: the other runs lose them, the
-// surface's run grows by them (or is started, in the place of the shortest).
-// Rows passLo..passHi (none when passLo > passHi) are the surface's run's
-// already and held the key before: no other run has them.
-void NoteRun(FloorRowRun* own, const Room* room, int32_t block, int32_t relHeight, int32_t horizon, int32_t r0,
-             int32_t r1, int32_t passLo, int32_t passHi) {
-    if (passLo > passHi) {
-        for (FloorRowRun& run : FloorRowRuns)
-            if (&run != own) run.Remove(r0, r1);
-    } else {
-        for (FloorRowRun& run : FloorRowRuns) {
-            if (&run == own) continue;
-            if (r0 < passLo) run.Remove(r0, passLo - 1);
-            if (passHi < r1) run.Remove(passHi + 1, r1);
+// Paints the rows of the span from f.r on that its surface did not paint in
+// the block, each from the column's place to the block's end.
+template <typename MakePainter>
+[[gnu::noinline]] void PaintFloorRows(FloorSpan f, MakePainter make) {
+    const auto paint = make();
+    const DrawObj& d = *f.d;
+    const int32_t right = ViewWindow.right < FrameWidth - 1 ? ViewWindow.right : FrameWidth - 1;
+    const int32_t last = std::min(right - (160 + f.c0), int32_t(15));  // the view window may end the block
+    const int32_t light = f.value == d.floorHeight ? d.floorLight : d.ceilingLight;
+    const uint16_t keep = d.room ? f.number : FloorKeyTable::NoSurface;
+    // Without a number of its own the surface asks every entry.
+    const bool askEntries = f.mayPass && f.number == FloorKeyTable::Unnumbered;
+    int32_t r = f.r;
+    for (;;) {
+        const int32_t end = f.mayPass && !askEntries ? FirstRow<true>(r, f.r1, f.number) : f.r1 + 1;
+        for (; r < end; ++r) {
+            // An unnumbered row whose entry shows it painted is passed over.
+            if (f.mayPass && FloorRowKeys[r] == FloorKeyTable::Unnumbered && SameSurface(f, r)) continue;
+            FloorRowEntry& e = FloorRowCache[r];
+            if (e.relHeight != f.relHeight || e.horizon != f.horizon) {
+                e.depth = RowDepth(f.relHeight, r, f.horizon);
+                e.relHeight = f.relHeight;
+                e.horizon = f.horizon;
+            }
+            e.room = d.room;
+            e.block = f.c0;
+            FloorRowKeys[r] = keep;
+            paint(Pixel(160 + f.c0, r), f.j, last, ShadeMapRow((e.depth >> DepthShift) - light), e.depth, f.c0);
         }
-    }
-    if (!room) return;  // rows of no room are never passed over
-    if (own && own->lo <= r1 + 1 && r0 <= own->hi + 1) {
-        own->lo = std::min(own->lo, r0);
-        own->hi = std::max(own->hi, r1);
-        return;
-    }
-    if (!own) {
-        // The shortest run goes, found by selections (no branch to mispredict).
-        int best = 0;
-        int32_t bestRows = FloorRowRuns[0].hi - FloorRowRuns[0].lo;
-        for (int i = 1; i < FloorRowRunCount; ++i) {
-            const int32_t rows = FloorRowRuns[i].hi - FloorRowRuns[i].lo;
-            const bool shorter = rows < bestRows;
-            best = shorter ? i : best;
-            bestRows = shorter ? rows : bestRows;
-        }
-        FloorRowRuns[best] = FloorRowRun{room, block, relHeight, horizon, r0, r1};
-    } else if (r1 - r0 > own->hi - own->lo) {
-        own->lo = r0;
-        own->hi = r1;
+        if (r > f.r1) return;
+        r = FirstRow<false>(r, f.r1, f.number);
+        if (r > f.r1) return;
     }
 }
 
-// Paints the rows of a floor or ceiling column. Paint(row pixels of the
-// block, first place, last place, shade row, depth) paints one row. Rows
-// the surface's run shows painted from the block's start are passed over at
-// once; the others are looked up one by one.
-template <typename PaintRow>
-void FloorColumn(DrawObj& d, int32_t value, int32_t relHeight, int32_t rowFrom, int32_t rowTo, PaintRow paint) {
+// A floor or ceiling column. Every row of the span is painted from this
+// column to the end of its block, except, after a block's first column, the
+// rows whose entries show them painted there by the same surface (room,
+// block, relative height, horizon). The blocks are 16 columns wide, aligned
+// on column 160. make() gives the row painter, which is made only when some
+// row needs painting: paint(row pixels of the block, first place, last
+// place, shade row, depth, block offset).
+template <typename RelHeight, typename MakePainter>
+inline void FloorColumn(DrawObj& d, int32_t value, RelHeight relHeightOf, int32_t rowFrom, int32_t rowTo,
+                        MakePainter make) {
+    // The column must be the one swept, inside the frame and the view window.
+    const int32_t x = d.column;
     RowSpan s;
-    Block b;
-    if (!MakeBlock(d, b) || !s.Make(d, rowFrom, rowTo)) return;
-    const int32_t light = value == d.floorHeight ? d.floorLight : d.ceilingLight;
-    const int32_t horizon = HorizonOffset();
-    const bool mayPass = b.j != 0 && d.room;
-    const auto row = [&](int32_t r) {
-        FloorRowEntry& e = FloorRowCache[r];
-        if (mayPass && e.room == d.room && e.block == b.c0 && e.relHeight == relHeight && e.horizon == horizon)
-            return;  // painted from the block's start by this surface
-        if (e.relHeight != relHeight || e.horizon != horizon) {
-            e.depth = RowDepth(relHeight, r, horizon);
-            e.relHeight = relHeight;
-            e.horizon = horizon;
+    if (x != CurrentColumnOffset + 160 || static_cast<uint32_t>(x) >= uint32_t(FrameWidth) || x > ViewWindow.right ||
+        !s.Make(d, rowFrom, rowTo))
+        return;
+    const int32_t relHeight = relHeightOf(value);
+    FloorSpan f{&d, value, relHeight, HorizonOffset(), CurrentColumnOffset & ~15, CurrentColumnOffset & 15,
+                s.r0, s.r1, FloorKeyTable::NoSurface, false};
+    f.mayPass = f.j != 0 && d.room;
+    if (d.room) f.number = FloorKeys.Number(d.room, f.c0, relHeight, f.horizon);
+    if (f.mayPass) {
+        if (f.number == FloorKeyTable::Unnumbered) {
+            while (f.r <= f.r1 && SameSurface(f, f.r)) ++f.r;
+        } else {
+            f.r = FirstRow<false>(f.r, f.r1, f.number);
         }
-        e.room = d.room;
-        e.block = b.c0;
-        paint(b.Row(r), b.j, b.last, ShadeMapRow((e.depth >> DepthShift) - light), e.depth, b.c0);
-    };
-    FloorRowRun* own = RunOf(d.room, b.c0, relHeight, horizon);
-    int32_t passLo = s.r1 + 1, passHi = s.r1;  // the rows passed over
-    if (own && mayPass) {
-        passLo = std::max(s.r0, own->lo);
-        passHi = std::min(s.r1, own->hi);
-        if (passLo > passHi) passLo = s.r1 + 1, passHi = s.r1;
+        if (f.r > f.r1) return;
     }
-    for (int32_t r = s.r0; r < passLo; ++r) row(r);
-    for (int32_t r = passHi + 1; r <= s.r1; ++r) row(r);
-    // A column that passed over all its rows changed no entry.
-    if (passLo != s.r0 || passHi != s.r1) NoteRun(own, d.room, b.c0, relHeight, horizon, s.r0, s.r1, passLo, passHi);
+    PaintFloorRows(f, make);
 }
 
 // Relative heights: the flat floors from the eye's 16.16 height, the
@@ -145,24 +149,56 @@ int32_t TexturedRelHeight(int32_t value) {
 }
 
 void FlatFloor(uint8_t colour, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
-    FloorColumn(d, value, FlatRelHeight(value), rowFrom, rowTo,
-                [colour](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t, int32_t) {
-                    const uint8_t c = shade[colour];
-                    for (int32_t k = j; k <= last; ++k) row[k] = c;
-                });
+    FloorColumn(d, value, FlatRelHeight, rowFrom, rowTo, [colour] {
+        return [colour](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t, int32_t) {
+            const uint8_t c = shade[colour];
+            for (int32_t k = j; k <= last; ++k) row[k] = c;
+        };
+    });
 }
 
-// Paints the pixels from..end of a row from the picture, stepping (u, v)
-// by (du, dv) a pixel. Everything arrives by value so that the loop keeps it
-// in registers: the byte stores could otherwise alias anything read through
-// a pointer or reference.
-void TextureSpan(uint8_t* from, uint8_t* end, const uint8_t* shade, const uint8_t* pixels, uint32_t wMask,
+// Paints the n pixels (at most 16) from `from` on of a row from the picture,
+// stepping (u, v) by (du, dv) a pixel; the texel of (u, v) is column
+// (u >> 16) & wMask, row (v >> 16) & hMask. Everything arrives by value so
+// that the loop keeps it in registers: the byte stores could otherwise alias
+// anything read through a pointer or reference.
+void TextureSpan(uint8_t* from, int32_t n, const uint8_t* shade, const uint8_t* pixels, uint32_t wMask,
                  uint32_t hMask, int log2H, uint32_t u, uint32_t v, uint32_t du, uint32_t dv) {
-    for (uint8_t* p = from; p < end; ++p) {
+#if defined(__SSE2__)
+    // The texel offsets of four pixels at a time, with the picture column
+    // taken as (u >> (16 - log2H)) & (wMask << log2H), which is the column
+    // already moved to its place.
+    alignas(16) uint32_t at[16];
+    __m128i us = _mm_setr_epi32(static_cast<int>(u), static_cast<int>(u + du), static_cast<int>(u + 2 * du),
+                                static_cast<int>(u + 3 * du));
+    __m128i vs = _mm_setr_epi32(static_cast<int>(v), static_cast<int>(v + dv), static_cast<int>(v + 2 * dv),
+                                static_cast<int>(v + 3 * dv));
+    const __m128i du4 = _mm_set1_epi32(static_cast<int>(4 * du)), dv4 = _mm_set1_epi32(static_cast<int>(4 * dv));
+    const __m128i columns = _mm_set1_epi32(static_cast<int>(wMask << log2H));
+    const __m128i rows = _mm_set1_epi32(static_cast<int>(hMask));
+    const __m128i shift = _mm_cvtsi32_si128(16 - log2H);
+    for (int32_t k = 0; k < n; k += 4) {
+        const __m128i c = _mm_and_si128(_mm_srl_epi32(us, shift), columns);
+        const __m128i r = _mm_and_si128(_mm_srli_epi32(vs, 16), rows);
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + k), _mm_add_epi32(c, r));
+        us = _mm_add_epi32(us, du4);
+        vs = _mm_add_epi32(vs, dv4);
+    }
+    int32_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        from[k] = shade[pixels[at[k]]];
+        from[k + 1] = shade[pixels[at[k + 1]]];
+        from[k + 2] = shade[pixels[at[k + 2]]];
+        from[k + 3] = shade[pixels[at[k + 3]]];
+    }
+    for (; k < n; ++k) from[k] = shade[pixels[at[k]]];
+#else
+    for (uint8_t* p = from; p < from + n; ++p) {
         *p = shade[pixels[(((u >> 16) & wMask) << log2H) + ((v >> 16) & hMask)]];
         u += du;
         v += dv;
     }
+#endif
 }
 
 // The textured floor: one texel per map unit, fixed to the map. The block's
@@ -170,33 +206,33 @@ void TextureSpan(uint8_t* from, uint8_t* end, const uint8_t* shade, const uint8_
 // `scale` s draws the picture 2^s times larger.
 void TexturedFloor(const Image& img, int32_t scale, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
     if (!img.pixels || scale < ScaledTexture::MinScale || scale > ScaledTexture::MaxScale) return;
-    const uint8_t* pixels = img.pixels.get();
-    const uint32_t wMask = static_cast<uint32_t>(img.widthMask), hMask = static_cast<uint32_t>(img.heightMask);
-    const int log2H = img.log2Height;
-    const int64_t sn = TheCamera.viewSin, cs = TheCamera.viewCos;
-    const int64_t camX = TheCamera.eyeXFixed, camZ = TheCamera.eyeZFixed;
-    const int shift = 16 - scale;
-    FloorColumn(d, value, TexturedRelHeight(value), rowFrom, rowTo,
-                [&](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t depth, int32_t c0) {
-                    const int64_t z = depth;
-                    const int64_t x = (static_cast<int64_t>(c0 - 1) * z) >> 8;
-                    int64_t du = static_cast<int32_t>((-z * sn) >> 24);
-                    int64_t dv = static_cast<int32_t>((z * cs) >> 24);
-                    int64_t u = static_cast<int32_t>(static_cast<uint32_t>((-x * sn - z * cs) >> 16) -
-                                                     static_cast<uint32_t>(camX) - static_cast<uint32_t>(du));
-                    int64_t v = static_cast<int32_t>(static_cast<uint32_t>((x * cs - z * sn) >> 16) -
-                                                     static_cast<uint32_t>(camZ) - static_cast<uint32_t>(dv));
-                    if (scale != 0) {
-                        u = (u * (int64_t(1) << shift)) >> 16;
-                        v = (v * (int64_t(1) << shift)) >> 16;
-                        du = (du * (int64_t(1) << shift)) >> 16;
-                        dv = (dv * (int64_t(1) << shift)) >> 16;
-                    }
-                    const uint32_t uu = static_cast<uint32_t>(u) + static_cast<uint32_t>(j) * static_cast<uint32_t>(du);
-                    const uint32_t vv = static_cast<uint32_t>(v) + static_cast<uint32_t>(j) * static_cast<uint32_t>(dv);
-                    TextureSpan(row + j, row + last + 1, shade, pixels, wMask, hMask, log2H, uu, vv,
-                                static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
-                });
+    FloorColumn(d, value, TexturedRelHeight, rowFrom, rowTo, [&img, scale] {
+        return [pixels = img.pixels.get(), wMask = static_cast<uint32_t>(img.widthMask),
+                hMask = static_cast<uint32_t>(img.heightMask), log2H = img.log2Height,
+                sn = int64_t(TheCamera.viewSin), cs = int64_t(TheCamera.viewCos),
+                camX = int64_t(TheCamera.eyeXFixed), camZ = int64_t(TheCamera.eyeZFixed),
+                scale](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t depth, int32_t c0) {
+            const int shift = 16 - scale;
+            const int64_t z = depth;
+            const int64_t x = (static_cast<int64_t>(c0 - 1) * z) >> 8;
+            int64_t du = static_cast<int32_t>((-z * sn) >> 24);
+            int64_t dv = static_cast<int32_t>((z * cs) >> 24);
+            int64_t u = static_cast<int32_t>(static_cast<uint32_t>((-x * sn - z * cs) >> 16) -
+                                             static_cast<uint32_t>(camX) - static_cast<uint32_t>(du));
+            int64_t v = static_cast<int32_t>(static_cast<uint32_t>((x * cs - z * sn) >> 16) -
+                                             static_cast<uint32_t>(camZ) - static_cast<uint32_t>(dv));
+            if (scale != 0) {
+                u = (u * (int64_t(1) << shift)) >> 16;
+                v = (v * (int64_t(1) << shift)) >> 16;
+                du = (du * (int64_t(1) << shift)) >> 16;
+                dv = (dv * (int64_t(1) << shift)) >> 16;
+            }
+            const uint32_t uu = static_cast<uint32_t>(u) + static_cast<uint32_t>(j) * static_cast<uint32_t>(du);
+            const uint32_t vv = static_cast<uint32_t>(v) + static_cast<uint32_t>(j) * static_cast<uint32_t>(dv);
+            TextureSpan(row + j, last + 1 - j, shade, pixels, wMask, hMask, log2H, uu, vv,
+                        static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
+        };
+    });
 }
 
 }  // namespace

@@ -21,6 +21,17 @@ void SpriteColumn(const Sprite& sp, DrawObj& d, int32_t rowFrom, int32_t rowTo) 
     const int64_t end = static_cast<int64_t>(sp.height) << 16;
     const uint8_t* shade = d.shadeRow ? d.shadeRow : ShadeMapRow(0);
     uint8_t* p = Pixel(d.column, s.r0);
+    // The sprite rows met step evenly from the first row to the last: when
+    // both lie in the sprite, every row between does, and the loop needs no
+    // test of its own.
+    const int64_t last = v + static_cast<int64_t>(s.r1 - s.r0) * step;
+    if (v >= 0 && v < end && last >= 0 && last < end) {
+        for (int32_t n = s.r1 - s.r0 + 1; n > 0; --n, p += FrameWidth, v += step) {
+            const uint8_t t = column[v >> 16];
+            if (t) *p = Shade ? shade[t] : t;
+        }
+        return;
+    }
     for (int32_t r = s.r0; r <= s.r1 && v >= 0 && v < end; ++r, p += FrameWidth, v += step) {
         const uint8_t t = column[v >> 16];
         if (t) *p = Shade ? shade[t] : t;

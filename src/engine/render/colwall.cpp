@@ -26,9 +26,7 @@ void TexturedWall(const Image& img, DrawObj& d, int32_t value, int32_t rowFrom, 
     uint32_t v = ((static_cast<uint32_t>(value) & hMask) << 16) +
                  static_cast<uint32_t>(((static_cast<int64_t>(s.r0) * 65536 - rowFrom) * step) >> 16);
     const uint8_t* shade = d.shadeRow ? d.shadeRow : ShadeMapRow(0);
-    uint8_t* p = Pixel(d.column, s.r0);
-    for (int32_t r = s.r0; r <= s.r1; ++r, p += FrameWidth, v += static_cast<uint32_t>(step)) {
-        const uint8_t t = column[(v >> 16) & hMask];
+    const auto put = [shade](uint8_t* p, uint8_t t) {
         if constexpr (M == Shaded) {
             *p = shade[t];
         } else if constexpr (M == SeeThroughShaded) {
@@ -38,7 +36,18 @@ void TexturedWall(const Image& img, DrawObj& d, int32_t value, int32_t rowFrom, 
         } else {
             *p = t;
         }
+    };
+    // Two rows a turn: the loop's own steps are paid once for both.
+    const uint32_t du = static_cast<uint32_t>(step);
+    uint8_t* p = Pixel(d.column, s.r0);
+    int32_t n = s.r1 - s.r0 + 1;
+    for (; n >= 2; n -= 2, p += 2 * FrameWidth, v += 2 * du) {
+        const uint8_t t0 = column[(v >> 16) & hMask];
+        const uint8_t t1 = column[((v + du) >> 16) & hMask];
+        put(p, t0);
+        put(p + FrameWidth, t1);
     }
+    if (n) put(p, column[(v >> 16) & hMask]);
     if constexpr (M == UnshadedEdged) {
         const uint8_t edge = EdgeColour(img.repColour);
         *Pixel(d.column, s.r0) = edge;
@@ -50,7 +59,16 @@ void TexturedWall(const Image& img, DrawObj& d, int32_t value, int32_t rowFrom, 
 void FlatColumn(const RowSpan& s, int32_t x, uint8_t fill, uint8_t edge) {
     uint8_t* p = Pixel(x, s.r0);
     *p = edge;
-    for (int32_t r = s.r0 + 1; r < s.r1; ++r) *(p += FrameWidth) = fill;
+    // Four rows a turn, then the rest.
+    uint8_t* q = p + FrameWidth;
+    int32_t n = s.r1 - s.r0 - 1;
+    for (; n >= 4; n -= 4, q += 4 * FrameWidth) {
+        q[0] = fill;
+        q[FrameWidth] = fill;
+        q[2 * FrameWidth] = fill;
+        q[3 * FrameWidth] = fill;
+    }
+    for (; n > 0; --n, q += FrameWidth) *q = fill;
     if (s.r1 > s.r0) *Pixel(x, s.r1) = edge;
 }
 

@@ -65,6 +65,13 @@ struct DrawObj {
     int32_t X1 = 0, Z1 = 0, X2 = 0, Z2 = 0;  // view space, 16.16, unclipped
     int32_t invSlope = 0;
     int64_t lineConst = 0;
+    // X1 Z2 - Z1 X2: with the column's ray, where it meets the unclipped
+    // line. Set when the record enters the column sweep, for the ordering of
+    // walls that share an end.
+    int64_t lineCross = 0;
+    // The unclipped ends (X1, Z1) and (X2, Z2) each as one word, set with
+    // lineCross: equal words are equal points.
+    uint64_t end1 = 0, end2 = 0;
     int32_t depth = 0;   // 16.16 at the current column
     int32_t depth8 = 0;  // depth >> 8: picture rows per screen row for walls
     int32_t shadeLevel = 0;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/game/clock.h"
 #include "engine/render/rendervars.h"
@@ -11,6 +14,31 @@
 namespace {
 
 enum InsertKind { Solid, Transparent, Portal };
+
+// DepthAtColumn, inline for the column sweep.
+inline int32_t DepthAt(const DrawObj& d, int32_t x) {
+    const int64_t div = int64_t(ColumnOffsets[static_cast<size_t>(x)]) - d.invSlope;
+    if (div == 0) return std::max(std::min(d.Z1, d.Z2), int32_t(0x100000));
+    return Saturate32(d.lineConst / div);
+}
+
+// Moves the record's four rows one column on, each held to the 32-bit range
+// as Saturate32(int64_t(row) + step) would: a sum overflows exactly when
+// row and step have one sign and the wrapped sum the other, and then goes
+// to the end of the range on the step's side.
+inline void StepRows(DrawObj& o) {
+#if defined(__SSE2__)
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o.rows));
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o.rowSteps));
+    const __m128i sum = _mm_add_epi32(r, s);
+    const __m128i over = _mm_srai_epi32(_mm_andnot_si128(_mm_xor_si128(r, s), _mm_xor_si128(r, sum)), 31);
+    const __m128i end = _mm_xor_si128(_mm_srai_epi32(s, 31), _mm_set1_epi32(INT32_MAX));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o.rows),
+                     _mm_or_si128(_mm_and_si128(over, end), _mm_andnot_si128(over, sum)));
+#else
+    for (int i = 0; i < 4; ++i) o.rows[i] = Saturate32(int64_t(o.rows[i]) + o.rowSteps[i]);
+#endif
+}
 
 void DrawNoParts(DrawObj&) {}
 
@@ -27,11 +55,17 @@ void PortalRoutine(const Texture& t, DrawObj& d, int32_t value, int32_t rowFrom,
     t.Draw(DrawingSurfacePart ? 4 + detail : detail, d, value, rowFrom, rowTo);
 }
 
-// Whether two records' unclipped ends meet in one point.
+// An unclipped end (X1, Z1) or (X2, Z2) as one word: equal words are equal
+// points.
+uint64_t EndKey(int32_t x, int32_t z) {
+    return (uint64_t(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+}
+
+// Whether two records in the column sweep have an unclipped end in common.
+// Asked for every neighbouring pair of walls in every column: four word
+// comparisons without branches.
 bool SharesEnd(const DrawObj& a, const DrawObj& b) {
-    const auto same = [](int32_t ax, int32_t az, int32_t bx, int32_t bz) { return ax == bx && az == bz; };
-    return same(a.X1, a.Z1, b.X1, b.Z1) || same(a.X1, a.Z1, b.X2, b.Z2) || same(a.X2, a.Z2, b.X1, b.Z1) ||
-           same(a.X2, a.Z2, b.X2, b.Z2);
+    return (a.end1 == b.end1) | (a.end1 == b.end2) | (a.end2 == b.end1) | (a.end2 == b.end2);
 }
 
 // Walls that meet at an end are equally deep there, and their depths in the
@@ -44,7 +78,7 @@ bool SharesEnd(const DrawObj& a, const DrawObj& b) {
 // just beside it, on the side the records extend to (both start or both end
 // in this column). -1 when a is met first, 1 when b is, 0 when it cannot
 // tell (the ray runs along a line, or the lines are one).
-int OrderAtSharedEnd(const DrawObj& a, const DrawObj& b, int32_t x) {
+[[gnu::noinline]] int OrderAtSharedEnd(const DrawObj& a, const DrawObj& b, int32_t x) {
     auto order = [&](__int128 rx, __int128 rz) {
         auto meet = [&](const DrawObj& d, __int128& num, __int128& den) {
             const __int128 ux = int64_t(d.X2) - d.X1, uz = int64_t(d.Z2) - d.Z1;
@@ -74,11 +108,7 @@ void InstallPortalRoutines() {
                    PortalRoutine<5>, PortalRoutine<6>}};
 }
 
-int32_t DepthAtColumn(const DrawObj& d, int32_t x) {
-    const int64_t div = int64_t(ColumnOffsets[static_cast<size_t>(x)]) - d.invSlope;
-    if (div == 0) return std::max(std::min(d.Z1, d.Z2), int32_t(0x100000));
-    return Saturate32(d.lineConst / div);
-}
+int32_t DepthAtColumn(const DrawObj& d, int32_t x) { return DepthAt(d, x); }
 
 DrawTable::DrawTable() {
     for (DrawObj* s : {&head_, &tail_}) {
@@ -220,14 +250,36 @@ int DrawTable::InsertSprite(DrawObj* d) {
 }
 
 namespace {
+
+// X1 (Z2 - Z1) - Z1 (X2 - X1) = X1 Z2 - Z1 X2 of the record's line. Each
+// product is at most 2^62 in size and they can be that large together only
+// with one sign, so the difference always fits 64 bits.
+int64_t LineCross(const DrawObj& d) { return int64_t(d.X1) * d.Z2 - int64_t(d.Z1) * d.X2; }
+
+// OrderAtSharedEnd with the lines' crosses kept in the records: the
+// column's own ray decides with one product a side; the rare rays along a
+// line or through the shared end take the full test.
+int OrderAtSharedEndFast(const DrawObj& a, const DrawObj& b, int32_t x) {
+    const int64_t rx = x - 160;
+    // Each term is below 2^41: the denominators need no wide arithmetic.
+    const int64_t da = rx * (int64_t(a.Z2) - a.Z1) - 256 * (int64_t(a.X2) - a.X1);
+    const int64_t db = rx * (int64_t(b.Z2) - b.Z1) - 256 * (int64_t(b.X2) - b.X1);
+    if (da == 0 || db == 0) return OrderAtSharedEnd(a, b, x);
+    __int128 lhs = __int128(a.lineCross) * db, rhs = __int128(b.lineCross) * da;
+    if ((da < 0) != (db < 0)) std::swap(lhs, rhs);
+    if (lhs != rhs) return lhs < rhs ? -1 : 1;
+    return OrderAtSharedEnd(a, b, x);
+}
+
 // Whether a is nearer than b in column x.
-bool Nearer(const DrawObj& a, const DrawObj& b, int32_t x) {
+inline bool Nearer(const DrawObj& a, const DrawObj& b, int32_t x) {
     constexpr uint32_t Wall = DrawFlag::WallPiece;
     if ((a.flags & Wall) && (b.flags & Wall) && SharesEnd(a, b)) {
-        if (const int order = OrderAtSharedEnd(a, b, x)) return order < 0;
+        if (const int order = OrderAtSharedEndFast(a, b, x)) return order < 0;
     }
     return a.depth < b.depth;
 }
+
 }  // namespace
 
 void DrawTable::Link(DrawObj* d, int32_t x) {
@@ -256,9 +308,9 @@ void DrawTable::StepColumn(int32_t x) {
     DrawObj* prev = nullptr;
     for (DrawObj* o = head_.farther; o != &tail_;) {
         DrawObj* next = o->farther;
-        for (int i = 0; i < 4; ++i) o->rows[i] = Saturate32(int64_t(o->rows[i]) + o->rowSteps[i]);
+        StepRows(*o);
         ++o->column;
-        if (o->Z1 != o->Z2) o->depth = DepthAtColumn(*o, x);
+        if (o->Z1 != o->Z2) o->depth = DepthAt(*o, x);
         if (prev && Nearer(*o, *prev, x)) {
             DrawObj* a = prev->nearer;
             a->farther = o;
@@ -287,8 +339,11 @@ void DrawTable::StepColumn(int32_t x) {
                 o->rows[UpperTop] = Saturate32(o->rows[UpperTop] + n * o->rowSteps[UpperTop]);
             o->column = x;
         }
-        if (o->Z1 != o->Z2) o->depth = DepthAtColumn(*o, x);
+        if (o->Z1 != o->Z2) o->depth = DepthAt(*o, x);
         o->depth8 = o->depth >> 8;
+        o->lineCross = LineCross(*o);
+        o->end1 = EndKey(o->X1, o->Z1);
+        o->end2 = EndKey(o->X2, o->Z2);
         Link(o, x);
     }
 }

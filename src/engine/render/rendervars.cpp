@@ -16,7 +16,8 @@ ViewCone TheViewCone;
 
 int32_t CurrentColumnOffset = 0;
 FloorRowEntry FloorRowCache[FrameHeight];
-FloorRowRun FloorRowRuns[FloorRowRunCount];
+FloorKeyTable FloorKeys;
+uint16_t FloorRowKeys[FrameHeight + FloorRowKeyPad];
 
 ObjPool TheObjPool;
 ObjPtrPool TheObjPtrPool;
@@ -33,6 +34,12 @@ FrameRenderer TheFrameRenderer;
 void ClearFloorRows(int32_t bottom, int32_t top) {
     if (bottom < 0) bottom = 0;
     if (top > FrameHeight - 1) top = FrameHeight - 1;
-    for (int32_t r = bottom; r <= top; ++r) FloorRowCache[r] = FloorRowEntry{};
-    for (FloorRowRun& run : FloorRowRuns) run = FloorRowRun{};
+    // The numbers start again, so no row may keep an old one: the rows left
+    // out keep their entries, which are asked instead.
+    FloorKeys.Clear();
+    for (int32_t r = 0; r < FrameHeight; ++r) {
+        const bool emptied = r >= bottom && r <= top;
+        if (emptied) FloorRowCache[r] = FloorRowEntry{};
+        FloorRowKeys[r] = emptied ? FloorKeyTable::NoSurface : FloorKeyTable::Unnumbered;
+    }
 }

@@ -61,41 +61,85 @@ struct FloorRowEntry {
 
 extern FloorRowEntry FloorRowCache[FrameHeight];
 
-// Runs of consecutive rows whose cache entries are known to name one
-// surface (room, block, relative height and horizon), so that a column can
-// pass over the rows its surface painted from the block's start without
-// looking at each entry. A run claims no more than the entries hold: every
-// change of entries takes its rows out of the other runs.
-struct FloorRowRun {
-    const Room* room = nullptr;
-    int32_t block = FloorRowEntry::NoBlock;
-    int32_t relHeight = FloorRowEntry::NoHeight;
-    int32_t horizon = 0;
-    int32_t lo = 0, hi = -1;  // the rows; none when lo > hi
+// Numbers for the surfaces (room, block, relative height, horizon) that
+// paint floor rows, handed out afresh whenever the cache is emptied. Each row
+// keeps in FloorRowKeys the number of the surface its entry names, so that a
+// column compares its rows with its surface eight at a time instead of
+// looking at each entry:
+//   a number            the entry names that surface;
+//   NoSurface           the entry names none (emptied, forgotten, or painted
+//                       by a record of no room);
+//   Unnumbered          not known here: the entry itself says (rows left out
+//                       of an emptying, and surfaces the table had no room
+//                       left for).
+class FloorKeyTable {
+public:
+    static constexpr uint16_t NoSurface = 0;
+    static constexpr uint16_t Unnumbered = 0xFFFF;
 
-    // Takes rows a..b out of the run, keeping the longer part left. Written
-    // as selections, not branches: which runs a column's rows meet differs
-    // from column to column.
-    void Remove(int32_t a, int32_t b) {
-        const bool meets = b >= lo && a <= hi;
-        const bool keepLow = a - lo >= hi - b;
-        const int32_t newHi = meets && keepLow ? a - 1 : hi;
-        const int32_t newLo = meets && !keepLow ? b + 1 : lo;
-        hi = newHi;
-        lo = newLo;
+    // The surface's number, for a block inside the frame. Unnumbered once the
+    // table is full and the surface is not in it yet (it then stays without
+    // one until the next emptying), and for any horizon but the first one
+    // asked for since the emptying (a frame has one).
+    uint16_t Number(const Room* room, int32_t block, int32_t relHeight, int32_t horizon) {
+        if (horizon != horizon_) {
+            if (used_ != 0) return Unnumbered;
+            horizon_ = horizon;
+        }
+        const auto place = static_cast<uint8_t>((block + 160) >> 4);
+        uint64_t h = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(room)) ^
+                      static_cast<uint64_t>(static_cast<uint32_t>(relHeight)) << 24 ^ uint64_t(place) << 56) *
+                     0x9E3779B97F4A7C15ull;
+        for (uint32_t i = static_cast<uint32_t>(h >> (64 - SlotBits));; i = (i + 1) & (Slots - 1)) {
+            Slot& s = slots_[i];
+            if (s.stamp != stamp_) {
+                if (used_ == MaxSurfaces) return Unnumbered;
+                s = Slot{room, relHeight, ++used_, place, stamp_};
+                return s.number;
+            }
+            if (s.room == room && s.relHeight == relHeight && s.place == place) return s.number;
+        }
     }
+    // Forgets every number.
+    void Clear() {
+        used_ = 0;
+        if (++stamp_ != 0) return;
+        for (Slot& s : slots_) s = Slot{};
+        stamp_ = 1;
+    }
+
+private:
+    static constexpr int SlotBits = 9;
+    static constexpr uint32_t Slots = uint32_t(1) << SlotBits;
+    // Three quarters full at most, so that a search always meets a free slot.
+    static constexpr uint16_t MaxSurfaces = Slots / 4 * 3;
+    // Sixteen bytes, so that the table stays small enough to be at hand.
+    struct Slot {
+        const Room* room = nullptr;
+        int32_t relHeight = 0;
+        uint16_t number = 0;
+        uint8_t place = 0;  // the block's place in the frame, (block + 160) / 16
+        uint8_t stamp = 0;  // the slot is in use while it equals stamp_
+    };
+    Slot slots_[Slots];
+    int32_t horizon_ = 0;
+    uint16_t used_ = 0;
+    uint8_t stamp_ = 1;
 };
-inline constexpr int FloorRowRunCount = 8;
-extern FloorRowRun FloorRowRuns[FloorRowRunCount];
+extern FloorKeyTable FloorKeys;
+// One number a frame row; the last eight are padding that lets a column read
+// eight rows at a time near the top of the frame.
+inline constexpr int32_t FloorRowKeyPad = 8;
+extern uint16_t FloorRowKeys[FrameHeight + FloorRowKeyPad];
 
 // Empties the rows bottom..top (clamped to the frame).
 void ClearFloorRows(int32_t bottom, int32_t top);
 // Marks rows bottom..top (inside the frame) as painted by no surface: a flat
 // wall or the sky covered them.
 inline void ForgetFloorRows(int32_t bottom, int32_t top) {
-    for (FloorRowRun& run : FloorRowRuns) run.Remove(bottom, top);
     for (int32_t r = bottom; r <= top; ++r) {
         FloorRowCache[r].room = nullptr;
         FloorRowCache[r].block = FloorRowEntry::NoBlock;
+        FloorRowKeys[r] = FloorKeyTable::NoSurface;
     }
 }

@@ -210,4 +210,57 @@ TEST_F(DrawTableTest, PicksPassThroughOpenBandsAndHitWallParts) {
     EXPECT_EQ(out.flags, 0u);
 }
 
+TEST_F(DrawTableTest, RowsSteppedPastTheIntegerRangeStopAtItsEnds) {
+    ViewWindow = ViewWindows[0];
+    main().Clear();
+    DrawObj* o = Piece(0, 3, 10, 0, 240, &red, 0);
+    // One case a row; the sweep moves the rows three columns on.
+    const int32_t start[4] = {INT32_MIN + 5, IntToFixed(10), INT32_MAX - 150, INT32_MAX - 1};
+    const int32_t step[4] = {-100, IntToFixed(1), 100, INT32_MIN};
+    // Down past the bottom; plain; up to the top on the second step; down
+    // to -2 and then past the bottom.
+    const int32_t expect[4] = {INT32_MIN, IntToFixed(13), INT32_MAX, INT32_MIN};
+    for (int i = 0; i < 4; ++i) {
+        o->rows[i] = start[i];
+        o->rowSteps[i] = step[i];
+    }
+    ASSERT_EQ(main().InsertTransparent(o), 1);
+    main().DrawColumns();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(o->rows[i], expect[i]) << "row " << i;
+}
+
+TEST_F(DrawTableTest, WallsSharingAnEndAreOrderedWhereTheRayMeetsThem) {
+    ViewWindow = ViewWindows[0];
+    // Column 170's ray meets the straight wall (red) before the slanted one
+    // (green) beside their shared end, although the records' depths say the
+    // opposite. Once at the far edges of the 16.16 range, once small.
+    struct Case {
+        int32_t ex, ez, farX, farZ;
+    };
+    const Case cases[] = {{0x7FFFFF00, 0x3F000000, INT32_MIN, 0x70000000}, {131071, 64512, -131072, 131071}};
+    for (const Case& c : cases) {
+        for (bool straightFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.ex << (straightFirst ? " straight first" : " slanted first"));
+            main().Clear();
+            std::memset(FrameBuffer, Sentinel, sizeof FrameBuffer);
+            // See-through pieces: the farther one is drawn first, the nearer over it.
+            DrawObj* straight = Piece(170, 170, 0, 0, 240, &red, 0);
+            straight->X1 = c.ex;
+            straight->Z1 = straight->Z2 = straight->depth = c.ez;
+            straight->X2 = c.farX;
+            DrawObj* slanted = Piece(170, 170, 0, 0, 240, &green, 0);
+            slanted->X1 = c.ex;
+            slanted->Z1 = c.ez;
+            slanted->X2 = c.farX;
+            slanted->Z2 = c.farZ;
+            // Depth c.ez - 16 units in column 170 (offset 2560).
+            slanted->invSlope = 0;
+            slanted->lineConst = (int64_t(c.ez) - 0x100000) * 2560;
+            ASSERT_EQ(main().InsertTransparent(straightFirst ? straight : slanted), 1);
+            ASSERT_EQ(main().InsertTransparent(straightFirst ? slanted : straight), 1);
+            main().DrawColumns();
+            EXPECT_EQ(At(170, 100), 10);
+        }
+    }
+}
 }  // namespace

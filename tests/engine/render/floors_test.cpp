@@ -8,6 +8,14 @@
 
 namespace {
 
+// Hands out every surface number of the floor-row cache to surfaces no
+// column draws.
+void UseUpSurfaceNumbers() {
+    const Room* stranger = reinterpret_cast<const Room*>(0x9000);
+    for (int32_t k = 0; FloorKeys.Number(stranger, 0, k, HorizonOffset()) != FloorKeyTable::Unnumbered; ++k) {
+    }
+}
+
 class FloorTest : public RenderTest {
 protected:
     void SetUp() override {
@@ -28,15 +36,31 @@ protected:
 };
 
 TEST_F(FloorTest, ABlockPaintedAtItsStartIsSkippedByItsLaterColumns) {
-    AtColumn(160);  // block 0, first column
-    Columns::ImageFloorTextured(*floor, d, 0, 0, Rows(20));
-    for (int32_t x = 160; x < 176; ++x) ASSERT_NE(At(x, 10), Sentinel) << x;
-    EXPECT_EQ(At(176, 10), Sentinel);
+    // The same with and without a surface number for the floor.
+    for (bool numbered : {true, false}) {
+        SCOPED_TRACE(numbered ? "numbered" : "unnumbered");
+        std::memset(FrameBuffer, Sentinel, sizeof FrameBuffer);
+        ClearFloorRows(0, FrameHeight - 1);
+        if (!numbered) UseUpSurfaceNumbers();
+        AtColumn(160);  // block 0, first column
+        Columns::ImageFloorTextured(*floor, d, 0, 0, Rows(20));
+        for (int32_t x = 160; x < 176; ++x) ASSERT_NE(At(x, 10), Sentinel) << x;
+        EXPECT_EQ(At(176, 10), Sentinel);
 
-    Put(165, 10) = Sentinel;
-    AtColumn(165);
-    Columns::ImageFloorTextured(*floor, d, 0, 0, Rows(20));
-    EXPECT_EQ(At(165, 10), Sentinel);  // the row counted as painted
+        Put(165, 10) = Sentinel;
+        AtColumn(165);
+        Columns::ImageFloorTextured(*floor, d, 0, 0, Rows(20));
+        EXPECT_EQ(At(165, 10), Sentinel);  // the row counted as painted
+
+        // Rows left out of an emptying keep what they hold.
+        Put(166, 10) = Sentinel;
+        Put(166, 11) = Sentinel;
+        ClearFloorRows(11, FrameHeight - 1);
+        AtColumn(166);
+        Columns::ImageFloorTextured(*floor, d, 0, 0, Rows(20));
+        EXPECT_EQ(At(166, 10), Sentinel);
+        EXPECT_NE(At(166, 11), Sentinel);
+    }
 }
 
 TEST_F(FloorTest, ARowPaintedInAnEarlierBlockIsPaintedAgain) {
@@ -82,7 +106,9 @@ TEST_F(FloorTest, HorizonRowIsFarthestAndShadedDarkest) {
 // A scene of two floors and a ceiling whose boundaries change from column to
 // column, with flat walls between them, drawn once through the cache and once
 // with the cache emptied before every call: the frames must be identical.
-void DrawScene(const Image& floor, const Image& other, DrawObj& d, bool cached) {
+// With `numbersUsedUp` the cache's surface numbers are all handed out first,
+// so that the scene's surfaces go without.
+void DrawScene(const Image& floor, const Image& other, DrawObj& d, bool cached, bool numbersUsedUp = false) {
     Poly wall(77);
     uint32_t state = 12345;
     auto next = [&state] {
@@ -90,6 +116,7 @@ void DrawScene(const Image& floor, const Image& other, DrawObj& d, bool cached) 
         return (state >> 16) & 0x7FFF;
     };
     ClearFloorRows(0, FrameHeight - 1);
+    if (numbersUsedUp) UseUpSurfaceNumbers();
     d.clipBottom = ViewWindow.bottom;
     d.clipTop = ViewWindow.top;
     for (int32_t x = ViewWindow.left; x <= ViewWindow.right; ++x) {
@@ -127,6 +154,10 @@ TEST_F(FloorTest, CachedAndUncachedFloorsAreIdentical) {
             DrawScene(*floor, *other, d, false);
             std::vector<uint8_t> fresh(FrameBuffer, FrameBuffer + FrameSize);
             ASSERT_EQ(cached, fresh) << "view " << view << " angle " << angle;
+            std::memset(FrameBuffer, Sentinel, sizeof FrameBuffer);
+            DrawScene(*floor, *other, d, true, true);
+            ASSERT_TRUE(std::equal(fresh.begin(), fresh.end(), FrameBuffer))
+                << "without surface numbers, view " << view << " angle " << angle;
             // Nothing outside the view window was touched.
             for (int32_t r = 0; r < FrameHeight; ++r)
                 for (int32_t x = 0; x < FrameWidth; ++x)
