@@ -12,7 +12,7 @@ namespace {
 // column draws.
 void UseUpSurfaceNumbers() {
     const Room* stranger = reinterpret_cast<const Room*>(0x9000);
-    for (int32_t k = 0; FloorKeys.Number(stranger, k, 0, 0) != FloorKeyTable::Unnumbered; ++k) {
+    for (int32_t k = 0; FloorKeys.Number(stranger, 0, k, HorizonOffset()) != FloorKeyTable::Unnumbered; ++k) {
     }
 }
 
