@@ -72,6 +72,11 @@ struct DrawObj {
     // The unclipped ends (X1, Z1) and (X2, Z2) each as one word, set with
     // lineCross: equal words are equal points.
     uint64_t end1 = 0, end2 = 0;
+    // Whether this wall is nearer than its nearer neighbour `orderWith`
+    // by their shared end, known to hold up to column orderUntil.
+    const DrawObj* orderWith = nullptr;
+    int32_t orderUntil = 0;
+    bool orderNearer = false;
     int32_t depth = 0;   // 16.16 at the current column
     int32_t depth8 = 0;  // depth >> 8: picture rows per screen row for walls
     int32_t shadeLevel = 0;

@@ -263,4 +263,35 @@ TEST_F(DrawTableTest, WallsSharingAnEndAreOrderedWhereTheRayMeetsThem) {
         }
     }
 }
+TEST_F(DrawTableTest, TheOrderOfWallsSharingAnEndChangesInTheColumnWhereItShould) {
+    ViewWindow = ViewWindows[0];
+    main().Clear();
+    // Two walls from one end straight ahead: the eye's ray through that end
+    // (column 160) and the ray along the first wall (between 236 and 237)
+    // change which line the rays meet first. The records' depths say
+    // nothing (0 in every column).
+    constexpr int32_t U = 65536;
+    DrawObj* first = Piece(100, 300, 0, 0, 240, &red, 0);
+    DrawObj* second = Piece(100, 300, 0, 0, 240, &green, 0);
+    for (DrawObj* o : {first, second}) {
+        o->X1 = 0;
+        o->Z1 = 100 * U;
+        o->invSlope = 0;
+        o->lineConst = 0;
+    }
+    first->X2 = 30 * U;
+    first->Z2 = 200 * U;
+    second->X2 = 100 * U;
+    second->Z2 = 50 * U;
+    ASSERT_EQ(main().InsertTransparent(first), 1);
+    ASSERT_EQ(main().InsertTransparent(second), 1);
+    main().DrawColumns();
+    struct Run {
+        int32_t from, to;
+        uint8_t colour;
+    };
+    for (const Run& r : {Run{100, 159, 10}, Run{160, 236, 20}, Run{237, 300, 10}})
+        for (int32_t x = r.from; x <= r.to; ++x) EXPECT_EQ(At(x, 100), r.colour) << "column " << x;
+}
+
 }  // namespace
