@@ -57,6 +57,9 @@ struct DrawObj {
     GameObj* object = nullptr;  // what a pick returns
     Room* room = nullptr;       // whose floor and ceiling; keys the floor-row cache
     int32_t texColumn = 0;      // texture column at the current screen column
+    // No part's routine reads texColumn (flat walls at the lowest detail):
+    // the sweep leaves it as it was.
+    bool flatParts = false;
     int32_t texBase = 0;        // texture column at the segment's end 1
     // The cosine UpdateTexColumn divides by, with its reciprocal: floor(n /
     // |texDivisor|) = (n texReciprocal) >> texShift for every n below 2^32.

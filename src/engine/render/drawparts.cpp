@@ -51,7 +51,7 @@ void DrawPartsOf(DrawObj& d) {
         d.shadeLevel = d.depth >> DepthShift;
         d.shadeRow = ShadeMapRow(d.shadeLevel - d.light);
         d.depth8 = d.depth >> 8;
-        UpdateTexColumn(d);
+        if (!d.flatParts) UpdateTexColumn(d);
     }
     DrawingSurfacePart = true;
     if constexpr ((P & Floor) != 0)
