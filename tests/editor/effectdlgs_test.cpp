@@ -119,6 +119,41 @@ TEST_F(EffectDialogs, SwitchDialogReopensWithItsTypeAndCancelKeepsIt) {
     EXPECT_EQ(s.type, 0x21);
 }
 
+TEST_F(EffectDialogs, TexAnimationStoresItsTypeAndOnlyRemembersTheStrengthText) {
+    StdWall wall;
+    WallEffectsDlg dlg(nullptr, &wall);
+    WhenShown([](QWidget& w) {
+        WhenShown([](QWidget& a) {
+            EXPECT_EQ(a.objectName(), "21");
+            Control<QComboBox>(a, 11)->setCurrentIndex(1);  // Explode
+            Control<QLineEdit>(a, 12)->setText("7");
+            Click(a, DialogId::Ok);
+        });
+        Click(w, 11);
+        auto* menu = static_cast<EffectListDlg&>(static_cast<KitDialog&>(w)).PopupMenu();
+        menu->hide();
+        menu->findChild<QAction*>("23053")->trigger();
+        auto* list = Control<QListWidget>(w, 10);
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), "WEAnimateTex");
+        // Edit reopens it with what was stored; Cancel keeps the type.
+        WhenShown([](QWidget& a) {
+            EXPECT_EQ(Control<QComboBox>(a, 11)->currentText(), "Explode");
+            EXPECT_EQ(Control<QLineEdit>(a, 12)->text(), "7");
+            Control<QComboBox>(a, 11)->setCurrentIndex(0);
+            Click(a, DialogId::Cancel);
+        });
+        list->setCurrentRow(0);
+        Click(w, 13);
+        Click(w, DialogId::Ok);
+    });
+    EXPECT_EQ(dlg.Execute(), DialogId::Ok);
+    auto* anim = dynamic_cast<WEAnimateTex*>(wall.effects);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->type, 1);
+    EXPECT_EQ(anim->next, nullptr);
+}
+
 TEST_F(EffectDialogs, RoomListDelAllOnAnEmptyChainStillMarksModified) {
     Room room;
     RoomEffectsDlg dlg(nullptr, &room);

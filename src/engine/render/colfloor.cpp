@@ -37,18 +37,20 @@ int32_t RowDepth(int32_t relHeight, int32_t r, int32_t horizon) {
     return z < 0 ? FarDepth : static_cast<int32_t>(z);
 }
 
-// The first row from r to r1 whose number is not `number` (found), or is
-// (!found); r1 + 1 when there is none. Eight rows are compared at a time;
+// The first row from r to r1 whose number is not `number` (!Same), or is
+// (Same); r1 + 1 when there is none. Sixteen rows are compared at a time;
 // the padding after the last frame row makes the reads past r1 safe.
 template <bool Same>
 int32_t FirstRow(int32_t r, int32_t r1, uint16_t number) {
 #if defined(__SSE2__)
     const __m128i n = _mm_set1_epi16(static_cast<short>(number));
-    for (; r <= r1; r += 8) {
-        const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FloorRowKeys + r));
-        uint32_t hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(k, n)));  // two bits a row
+    for (; r <= r1; r += 16) {
+        const auto* keys = reinterpret_cast<const __m128i*>(FloorRowKeys + r);
+        const __m128i lo = _mm_cmpeq_epi16(_mm_loadu_si128(keys), n);
+        const __m128i hi = _mm_cmpeq_epi16(_mm_loadu_si128(keys + 1), n);
+        uint32_t hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)));  // a bit a row
         if (!Same) hits ^= 0xFFFF;
-        if (hits) return std::min(r + (__builtin_ctz(hits) >> 1), r1 + 1);
+        if (hits) return std::min(r + __builtin_ctz(hits), r1 + 1);
     }
     return r1 + 1;
 #else

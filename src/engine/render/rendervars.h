@@ -64,7 +64,7 @@ extern FloorRowEntry FloorRowCache[FrameHeight];
 // Numbers for the surfaces (room, block, relative height, horizon) that
 // paint floor rows, handed out afresh whenever the cache is emptied. Each row
 // keeps in FloorRowKeys the number of the surface its entry names, so that a
-// column compares its rows with its surface eight at a time instead of
+// column compares its rows with its surface sixteen at a time instead of
 // looking at each entry:
 //   a number            the entry names that surface;
 //   NoSurface           the entry names none (emptied, forgotten, or painted
@@ -127,9 +127,9 @@ private:
     uint8_t stamp_ = 1;
 };
 extern FloorKeyTable FloorKeys;
-// One number a frame row; the last eight are padding that lets a column read
-// eight rows at a time near the top of the frame.
-inline constexpr int32_t FloorRowKeyPad = 8;
+// One number a frame row; the last sixteen are padding that lets a column
+// read sixteen rows at a time near the top of the frame.
+inline constexpr int32_t FloorRowKeyPad = 16;
 extern uint16_t FloorRowKeys[FrameHeight + FloorRowKeyPad];
 
 // Empties the rows bottom..top (clamped to the frame).

@@ -90,6 +90,21 @@ TEST_F(FloorTest, AnotherRoomOrHeightInTheSameBlockPaintsAgain) {
     EXPECT_NE(At(171, 10), Sentinel);
 }
 
+// The cache numbers the surfaces of one horizon; rows painted under another
+// are looked up in their entries, and pass or paint just the same.
+TEST_F(FloorTest, AnotherHorizonInTheSameBlockPaintsAgainAndThenPasses) {
+    AtColumn(160);
+    Columns::ImageFloorTextured(*floor, d, 0, 0, Rows(20));
+    SetCamera(TheCamera, 37 << 16 | 0x4000, -12 << 16, 50 << 16, 100, 20);
+    for (int32_t x : {165, 166}) {
+        Put(x, 10) = Sentinel;
+        AtColumn(x);
+        Columns::ImageFloorTextured(*floor, d, 0, 0, Rows(20));
+    }
+    EXPECT_NE(At(165, 10), Sentinel);  // painted again under the new horizon
+    EXPECT_EQ(At(166, 10), Sentinel);  // and passed over after that
+}
+
 TEST_F(FloorTest, HorizonRowIsFarthestAndShadedDarkest) {
     Poly poly(20);
     AtColumn(0);
