@@ -57,7 +57,15 @@ struct DrawObj {
     GameObj* object = nullptr;  // what a pick returns
     Room* room = nullptr;       // whose floor and ceiling; keys the floor-row cache
     int32_t texColumn = 0;      // texture column at the current screen column
+    // No part's routine reads texColumn (flat walls at the lowest detail):
+    // the sweep leaves it as it was.
+    bool flatParts = false;
     int32_t texBase = 0;        // texture column at the segment's end 1
+    // The cosine UpdateTexColumn divides by, with its reciprocal: floor(n /
+    // |texDivisor|) = (n texReciprocal) >> texShift for every n below 2^32.
+    int32_t texDivisor = 0;
+    uint32_t texShift = 0;
+    uint64_t texReciprocal = 0;
     uint32_t relAngle = 0;      // segment angle relative to the view; sprites 256
     int32_t floorHeight = 0, ceilingHeight = 0;  // whole map units
     int32_t firstColumn = 0, lastColumn = 0, column = 0;
