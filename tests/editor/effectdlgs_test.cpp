@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "datakit/datakit.h"
 #include "editcore/selection.h"
 #include "editor/dialogs/effectdlgs.h"
 #include "editor/dialogs/flagdlgs.h"
@@ -23,7 +25,12 @@
 #include "engine/objects/roomeffect.h"
 #include "engine/objects/wall.h"
 #include "engine/objects/walleffect.h"
+#include "engine/pictures/txfile.h"
+#include "engine/pictures/txload.h"
+#include "platform/null/scripted_prompter.h"
+#include "support/files.h"
 #include "support/qtapp.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -112,6 +119,41 @@ TEST_F(EffectDialogs, SwitchDialogReopensWithItsTypeAndCancelKeepsIt) {
     EXPECT_EQ(s.type, 0x21);
 }
 
+TEST_F(EffectDialogs, TexAnimationStoresItsTypeAndOnlyRemembersTheStrengthText) {
+    StdWall wall;
+    WallEffectsDlg dlg(nullptr, &wall);
+    WhenShown([](QWidget& w) {
+        WhenShown([](QWidget& a) {
+            EXPECT_EQ(a.objectName(), "21");
+            Control<QComboBox>(a, 11)->setCurrentIndex(1);  // Explode
+            Control<QLineEdit>(a, 12)->setText("7");
+            Click(a, DialogId::Ok);
+        });
+        Click(w, 11);
+        auto* menu = static_cast<EffectListDlg&>(static_cast<KitDialog&>(w)).PopupMenu();
+        menu->hide();
+        menu->findChild<QAction*>("23053")->trigger();
+        auto* list = Control<QListWidget>(w, 10);
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), "WEAnimateTex");
+        // Edit reopens it with what was stored; Cancel keeps the type.
+        WhenShown([](QWidget& a) {
+            EXPECT_EQ(Control<QComboBox>(a, 11)->currentText(), "Explode");
+            EXPECT_EQ(Control<QLineEdit>(a, 12)->text(), "7");
+            Control<QComboBox>(a, 11)->setCurrentIndex(0);
+            Click(a, DialogId::Cancel);
+        });
+        list->setCurrentRow(0);
+        Click(w, 13);
+        Click(w, DialogId::Ok);
+    });
+    EXPECT_EQ(dlg.Execute(), DialogId::Ok);
+    auto* anim = dynamic_cast<WEAnimateTex*>(wall.effects);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->type, 1);
+    EXPECT_EQ(anim->next, nullptr);
+}
+
 TEST_F(EffectDialogs, RoomListDelAllOnAnEmptyChainStillMarksModified) {
     Room room;
     RoomEffectsDlg dlg(nullptr, &room);
@@ -149,6 +191,74 @@ TEST_F(EffectDialogs, FlashLightRadiosShowTheSettingAndOkStoresIt) {
         });
         EXPECT_EQ(dlg.Execute(), DialogId::Ok);
         EXPECT_EQ(f.setting, c.afterOk);
+    }
+}
+
+// The default data set's pictures as the textures directory.
+class EffectPictures : public DialogTest {
+protected:
+    EffectPictures() : saved_(TexturesDirectory) {
+        datakit::WriteDataSet(datakit::Output(dir_.str()));
+        map->MakeCurrent(0);  // the data set's maps were current while it was written
+        TexturesDirectory = dir_.str() + "/textures/";
+        WriteText(TexturesDirectory + "walls/bad.ims", "not a picture");
+    }
+    ~EffectPictures() override { TexturesDirectory = saved_; }
+
+    TempDir dir_;
+    std::string saved_;
+    ScriptedPrompter prompter_;
+    PrompterScope scope_{&prompter_};
+};
+
+TEST_F(EffectPictures, BrowsingInTheSwitchDialogTakesThePictureAtOnceAndCancelKeepsIt) {
+    struct Case {
+        const char* name;
+        const char* file;     // chosen in the file dialog
+        const char* picture;  // the switch's picture afterwards (none: the one it had)
+        size_t errors;
+    };
+    const Case cases[] = {
+        {"an image sequence", "walls/switch.ims", "walls\\switch.ims", 0},
+        {"a file that is no picture", "walls/bad.ims", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter_.Clear();
+        WESwitch s;
+        s.type = 0x21;
+        Texture* const old = map->Pictures().Get("walls\\stone.img");
+        s.SetTexture(old);
+        WESwitchDlg dlg(nullptr, &s);
+        const std::string path = TexturesDirectory + c.file;
+        QString shown;
+        WhenShown([&](QWidget& w) {
+            WhenShown([&](QWidget& files) {
+                auto* chooser = qobject_cast<QFileDialog*>(&files);
+                if (!chooser) {
+                    ADD_FAILURE() << "a file dialog was expected";
+                    return static_cast<QDialog&>(files).reject();
+                }
+                chooser->selectFile(QString::fromStdString(path));
+                static_cast<QDialog&>(files).accept();
+                // A refused name would keep the dialog open: fail, not hang.
+                if (files.isVisible()) static_cast<QDialog&>(files).reject();
+            });
+            Click(w, 12);
+            shown = Control<QLineEdit>(w, 16)->text();
+            Click(w, DialogId::Cancel);
+        });
+        EXPECT_EQ(dlg.Execute(), DialogId::Cancel);
+        EXPECT_EQ(s.type, 0x21);
+        EXPECT_EQ(prompter_.Asked().size(), c.errors);
+        if (c.picture) {
+            EXPECT_EQ(s.texture, map->Pictures().Find(c.picture));
+            EXPECT_NE(s.texture, old);
+            EXPECT_EQ(shown.toStdString(), c.picture);
+        } else {
+            EXPECT_EQ(s.texture, old);
+            EXPECT_EQ(shown, "walls\\stone.img");
+        }
     }
 }
 

@@ -200,8 +200,10 @@ void PictureEffectDlg::Browse() {
     std::string name = edit->text().toStdString();
     if (name.size() > 256) name.resize(256);
     if (!BrowseTexture(this, name, 0x2008)) return;
+    Texture* picture = GetChosenTexture(CurrentMap->Pictures(), name);
+    if (!picture) return;
     edit->setText(QString::fromStdString(name));
-    effect_->SetTexture(CurrentMap->Pictures().Get(name));
+    effect_->SetTexture(picture);
 }
 
 namespace {

@@ -19,6 +19,9 @@
 #include "editor/dialogs/effectdlgs.h"
 #include "editor/dialogs/elevatordlg.h"
 #include "editor/dialogs/flagdlgs.h"
+#include "editor/dialogs/newtexdlgs.h"
+#include "editor/dialogs/texfiledlgs.h"
+#include "editor/dialogs/texscaledlgs.h"
 #include "editor/mapview/mapwindow.h"
 #include "engine/map/gamemap.h"
 #include "engine/map/submap.h"
@@ -27,6 +30,8 @@
 #include "engine/objects/room.h"
 #include "engine/objects/thing.h"
 #include "engine/objects/wall.h"
+#include "engine/pictures/sprite.h"
+#include "engine/pictures/txfile.h"
 #include "platform/prompt.h"
 
 namespace InspectorActions {
@@ -69,8 +74,79 @@ void MarkModified() {
         if (SubMap* s = TheGameMap().CurrentSubMap()) s->SetModified(true);
 }
 
-// The buttons whose dialogs live in the flag, link, elevator and effect
-// dialogs; the texture commands stay for the texture dialogs to install.
+// The picture slot of a room (0 floor, 1 ceiling) or a wall (0 middle,
+// 1 upper, 2 lower) that the inspector's texture mode names.
+Texture** TextureSlot(GameObj* object, int32_t mode) {
+    if (auto* r = dynamic_cast<Room*>(object)) return mode == 0 ? &r->floorTexture : mode == 1 ? &r->ceilingTexture : nullptr;
+    if (auto* w = dynamic_cast<StdWall*>(object))
+        return mode == 0 ? &w->middle : mode == 1 ? &w->upper : mode == 2 ? &w->lower : nullptr;
+    return nullptr;
+}
+
+Texture* LoadPicture(const std::string& name) {
+    return HaveGameMap() ? GetChosenTexture(TheGameMap().Pictures(), name) : nullptr;
+}
+
+// The picture of the name becomes the texture of the mode; a picture that
+// is missing changes nothing. The Edit button already marked the sub-map
+// modified.
+void SetTexture(GameObj* object, int32_t mode, const std::string& name) {
+    Texture** slot = TextureSlot(object, mode);
+    if (!slot) return;
+    if (Texture* t = LoadPicture(name)) *slot = t;
+}
+
+std::string CurrentTextureName(GameObj* object, int32_t mode) {
+    Texture** slot = TextureSlot(object, mode);
+    if (!slot || !*slot || !HaveGameMap()) return {};
+    const TxName* n = TheGameMap().Pictures().GetName(*slot);
+    return n ? n->str() : std::string();
+}
+
+// The texture menu (New, Browse, Poly) of the room and wall inspectors, on
+// the texture mode passed as the value; and the thing inspector's sprite
+// Browse. Scale has nothing to scale here: only the in-game edit panel makes
+// scaled textures.
+void InstallTextureActions() {
+    using namespace InspectorActions;
+    Install(205, [](QWidget* parent, GameObj*& object, int32_t& mode) {
+        std::string name;
+        NewTextureDlg dlg(parent, name);
+        if (dlg.Execute() != DialogId::Ok) return;
+        if (name.find('.') == std::string::npos) {
+            ShowPrompt("Unknown texture type!", "ERROR", PromptButtons::Ok, PromptIcon::Stop);
+            return;
+        }
+        SetTexture(object, mode, name);
+    });
+    Install(213, [](QWidget* parent, GameObj*& object, int32_t& mode) {
+        if (!TextureSlot(object, mode)) return;
+        std::string name = CurrentTextureName(object, mode).substr(0, 255);
+        const uint32_t filter = dynamic_cast<Room*>(object) ? 0x1040 : 0x1080;
+        if (BrowseTexture(parent, name, filter)) SetTexture(object, mode, name);
+    });
+    Install(215, [](QWidget* parent, GameObj*& object, int32_t& mode) {
+        int colour = 0;
+        GetColorDialog dlg(parent, &colour);
+        if (dlg.Execute() == DialogId::Ok) SetTexture(object, mode, "Poly " + std::to_string(colour) + ".ply");
+    });
+    // A new sprite marks the sub-map modified like every other edit, so that
+    // closing the map asks to save it.
+    Install(16, [](QWidget* parent, GameObj*& object, int32_t&) {
+        auto* d = dynamic_cast<Decoration*>(object);
+        if (!d || !HaveGameMap()) return;
+        std::string name;
+        if (const TxName* n = d->sprite ? TheGameMap().Pictures().GetName(d->sprite) : nullptr) name = n->str();
+        if (!BrowseTexture(parent, name, 0x1020)) return;
+        if (auto* sprite = dynamic_cast<Sprite*>(LoadPicture(name))) {
+            d->sprite = sprite;
+            MarkModified();
+        }
+    });
+}
+
+// The buttons whose dialogs live in the flag, link, elevator, effect and
+// texture dialogs.
 void InstallOwnActions() {
     static bool done = false;
     if (done) return;
@@ -107,6 +183,7 @@ void InstallOwnActions() {
         int32_t h = heading;
         if (AngleDlg(parent, h).Execute() == DialogId::Ok) heading = h;
     });
+    InstallTextureActions();
 }
 
 }  // namespace
@@ -186,11 +263,17 @@ QPushButton* ObjectEditDialog::ActionButton(const QString& text, int id) {
 void ObjectEditDialog::RunAction(int id) {
     const InspectorAction* action = InspectorActions::Find(id);
     if (!action || !object_) return;
+    GameObj* const before = object_;
     GameObj* object = object_;
-    int32_t value = 0;
+    int32_t value = ActionValue();
     (*action)(this, object, value);
     if (object != object_ && Accepts(object)) object_ = object;
-    Refresh();
+    // The same object keeps what the inspector shows of it (the texture
+    // mode); a new one is shown from the start.
+    if (object_ == before)
+        Reshow();
+    else
+        Refresh();
 }
 
 QAction* ObjectEditDialog::AddSystemItem(const QString& text, int id) {
@@ -287,6 +370,12 @@ RoomEditDlg::RoomEditDlg(QWidget* parent, GameObj* object) : ObjectEditDialog(pa
 
 bool RoomEditDlg::Accepts(const GameObj* object) const { return dynamic_cast<const Room*>(object) != nullptr; }
 
+void RoomEditDlg::Reshow() {
+    const int32_t mode = mode_;
+    Refresh();
+    if (mode >= 0) ShowTexture(mode);
+}
+
 void RoomEditDlg::ShowTexture(int32_t mode) {
     auto* room = static_cast<Room*>(object_);
     if (!room) return;
@@ -366,6 +455,12 @@ WallEditDlg::WallEditDlg(QWidget* parent, GameObj* object) : ObjectEditDialog(pa
 }
 
 bool WallEditDlg::Accepts(const GameObj* object) const { return dynamic_cast<const StdWall*>(object) != nullptr; }
+
+void WallEditDlg::Reshow() {
+    const int32_t mode = mode_;
+    Refresh();
+    if (mode >= 0) ShowTexture(mode);
+}
 
 void WallEditDlg::ShowTexture(int32_t mode) {
     auto* wall = static_cast<StdWall*>(object_);

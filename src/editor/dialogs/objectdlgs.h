@@ -5,7 +5,8 @@
 // before the object goes, and then forgets it (or shows the replacement).
 // The buttons whose dialogs live elsewhere (textures, flags, links, the
 // elevator, effects, the heading) go through InspectorActions and stay
-// disabled while nothing is installed for them.
+// disabled while nothing is installed for them (Scale: the inspectors have
+// no scaled texture to give it).
 #pragma once
 
 #include <QPointer>
@@ -24,7 +25,8 @@ class QPushButton;
 // What an inspector's button or menu item does when another part of the
 // editor installs it: object is the inspector's object, which it may
 // replace (the elevator conversion); value is a field the action edits (the
-// heading of the start position).
+// heading of the start position) or reads (the texture mode of the room and
+// wall inspectors, for the texture menu).
 using InspectorAction = std::function<void(QWidget* parent, GameObj*& object, int32_t& value)>;
 namespace InspectorActions {
 // Texture menu (205, 213, 215, 216) and Browse (16) for sprites, Flags (18),
@@ -59,6 +61,11 @@ protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
+    // What the actions get as their value.
+    virtual int32_t ActionValue() const { return 0; }
+    // Shows the same object again after an action.
+    virtual void Reshow() { Refresh(); }
+
     // A button that runs the installed action on the object (disabled when
     // none is installed), refreshing afterwards.
     QPushButton* ActionButton(const QString& text, int id);
@@ -84,6 +91,8 @@ protected:
     const char* RefusalText() const override { return "RoomEditDialog - No a valid Room"; }
     ToolSet::Index EditTool() const override { return ToolSet::RoomEdit; }
     void Refresh() override;
+    int32_t ActionValue() const override { return mode_; }
+    void Reshow() override;
 
 private:
     void ShowTexture(int32_t mode);
@@ -101,6 +110,8 @@ protected:
     const char* RefusalText() const override { return "WallEditDialog - No a valid Wall"; }
     ToolSet::Index EditTool() const override { return ToolSet::WallEdit; }
     void Refresh() override;
+    int32_t ActionValue() const override { return mode_; }
+    void Reshow() override;
 
 private:
     void ShowTexture(int32_t mode);

@@ -5,6 +5,7 @@
 
 #include "editcore/texfiles.h"
 #include "editor/dialogs/dialogkit.h"
+#include "engine/pictures/txfile.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
 
@@ -93,4 +94,14 @@ bool BrowseTextureSave(QWidget* parent, std::string& name, uint32_t selector) {
     }
     name = dlg.ChosenName();
     return true;
+}
+
+Texture* GetChosenTexture(TextureFile& pictures, const std::string& name) {
+    if (name.empty()) return nullptr;
+    try {
+        return pictures.Get(name);
+    } catch (const std::exception& e) {
+        ShowPrompt("Can't load " + name + "\n\n" + e.what(), "ERROR", PromptButtons::Ok, PromptIcon::Stop);
+        return nullptr;
+    }
 }

@@ -10,6 +10,9 @@
 #include <functional>
 #include <string>
 
+class Texture;
+class TextureFile;
+
 // Called with the relative name of each picture file the user moves to.
 using TexturePreview = std::function<void(const std::string& name)>;
 
@@ -44,3 +47,9 @@ bool BrowseTexture(QWidget* parent, std::string& name, uint32_t selector, Textur
 // Names a picture to be written. OK writes the relative name and returns
 // true; Cancel empties name and returns false.
 bool BrowseTextureSave(QWidget* parent, std::string& name, uint32_t selector);
+
+// The picture of a chosen name from the list (TextureFile::Get: loaded and
+// listed when the list lacks it). A file that does not read as a picture is
+// reported in an "ERROR" box and gives none, so a bad file never takes the
+// place of the texture the object has.
+Texture* GetChosenTexture(TextureFile& pictures, const std::string& name);

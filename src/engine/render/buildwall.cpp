@@ -11,6 +11,7 @@
 #include "engine/render/bspwalk.h"
 #include "engine/render/build.h"
 #include "engine/render/camera.h"
+#include "engine/render/columns.h"
 #include "engine/render/drawtable.h"
 #include "engine/render/framerenderer.h"
 #include "engine/render/rendervars.h"
@@ -184,6 +185,18 @@ int InsertPortalPiece(DrawObj& d, const StdWall& w, const Piece& p, const Room& 
     return inserted;
 }
 
+// Whether every wall part the record draws paints one colour, so that its
+// texture column is never read.
+bool FlatParts(const DrawObj& d) {
+    const auto flat = [](const DrawPart& p) {
+        const TextureDrawEntry r = p.routine;
+        return !p.picture || r == DrawNothing || r == Columns::ImageWallFlat || r == Columns::PolyWallShaded ||
+               r == Columns::PolyWallEdged || r == Columns::Sky;
+    };
+    return (!(d.flags & DrawFlag::Lower) || flat(d.lower)) && (!(d.flags & DrawFlag::Middle) || flat(d.middle)) &&
+           (!(d.flags & DrawFlag::Upper) || flat(d.upper));
+}
+
 }  // namespace
 
 TextureDrawEntry WallRoutine(const Texture& t) { return t.drawTable->entry[DetailLevel()]; }
@@ -235,6 +248,7 @@ void BuildWallTable(GameObj* obj, void* context) {
         return;
     }
     d->drawRoutine = PartRoutine(d->flags);
+    d->flatParts = FlatParts(*d);
 }
 
 void BuildRoomTable(GameObj* obj, void*) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -37,35 +38,20 @@ int32_t RowDepth(int32_t relHeight, int32_t r, int32_t horizon) {
     return z < 0 ? FarDepth : static_cast<int32_t>(z);
 }
 
-// Where the column's block and the rest of it lie.
-struct Block {
-    int32_t c0 = 0;     // first column of the block less 160
-    int32_t j = 0;      // this column's place in the block
-    int32_t last = 0;   // the last place painted (the view window may end first)
-    uint8_t* Row(int32_t r) const { return Pixel(160 + c0, r); }
-};
-
-bool MakeBlock(const DrawObj& d, Block& b) {
-    b.c0 = CurrentColumnOffset & ~15;
-    b.j = CurrentColumnOffset & 15;
-    int32_t right = ViewWindow.right < FrameWidth - 1 ? ViewWindow.right : FrameWidth - 1;
-    b.last = right - (160 + b.c0);
-    if (b.last > 15) b.last = 15;
-    return ColumnInFrame(d) && 160 + b.c0 + b.j == d.column && b.j <= b.last;
-}
-
-// The first row from r to r1 whose number is not `number` (found), or is
-// (!found); r1 + 1 when there is none. Eight rows are compared at a time;
+// The first row from r to r1 whose number is not `number` (!Same), or is
+// (Same); r1 + 1 when there is none. Sixteen rows are compared at a time;
 // the padding after the last frame row makes the reads past r1 safe.
 template <bool Same>
 int32_t FirstRow(int32_t r, int32_t r1, uint16_t number) {
 #if defined(__SSE2__)
     const __m128i n = _mm_set1_epi16(static_cast<short>(number));
-    for (; r <= r1; r += 8) {
-        const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FloorRowKeys + r));
-        uint32_t hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(k, n)));  // two bits a row
+    for (; r <= r1; r += 16) {
+        const auto* keys = reinterpret_cast<const __m128i*>(FloorRowKeys + r);
+        const __m128i lo = _mm_cmpeq_epi16(_mm_loadu_si128(keys), n);
+        const __m128i hi = _mm_cmpeq_epi16(_mm_loadu_si128(keys + 1), n);
+        uint32_t hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)));  // a bit a row
         if (!Same) hits ^= 0xFFFF;
-        if (hits) return std::min(r + (__builtin_ctz(hits) >> 1), r1 + 1);
+        if (hits) return std::min(r + __builtin_ctz(hits), r1 + 1);
     }
     return r1 + 1;
 #else
@@ -74,70 +60,86 @@ int32_t FirstRow(int32_t r, int32_t r1, uint16_t number) {
 #endif
 }
 
-// Paints the rows of a floor or ceiling column. Every row of the span is
-// painted from this column to the end of its block, except, after a block's
-// first column, the rows whose entries show them painted there by the same
-// surface (room, block, relative height, horizon). make() gives the row
-// painter, which is made only when some row needs painting:
-// paint(row pixels of the block, first place, last place, shade row, depth,
-// block offset).
+// A floor or ceiling column's rows and surface, as found by FloorColumn.
+struct FloorSpan {
+    const DrawObj* d;
+    int32_t value, relHeight, horizon;
+    int32_t c0, j;  // the block's first column less 160, this column's place in it
+    int32_t r, r1;  // the first row to paint, the span's last row
+    uint16_t number;
+    bool mayPass;   // rows painted in the block by the surface are passed over
+};
+
+bool SameSurface(const FloorSpan& f, int32_t r) {
+    const FloorRowEntry& e = FloorRowCache[r];
+    return e.room == f.d->room && e.block == f.c0 && e.relHeight == f.relHeight && e.horizon == f.horizon;
+}
+
+// Paints the rows of the span from f.r on that its surface did not paint in
+// the block, each from the column's place to the block's end.
 template <typename MakePainter>
-void FloorColumn(DrawObj& d, int32_t value, int32_t relHeight, int32_t rowFrom, int32_t rowTo, MakePainter make) {
-    RowSpan s;
-    Block b;
-    if (!MakeBlock(d, b) || !s.Make(d, rowFrom, rowTo)) return;
-    const int32_t horizon = HorizonOffset();
-    const bool mayPass = b.j != 0 && d.room;
-    const uint16_t number = d.room ? FloorKeys.Number(d.room, b.c0, relHeight, horizon) : FloorKeyTable::NoSurface;
-    const auto sameSurface = [&](const FloorRowEntry& e) {
-        return e.room == d.room && e.block == b.c0 && e.relHeight == relHeight && e.horizon == horizon;
-    };
-    // Without a number of its own the surface asks every entry.
-    const bool askEntries = mayPass && number == FloorKeyTable::Unnumbered;
-    const auto passed = [&](int32_t r) {
-        return mayPass && (askEntries || FloorRowKeys[r] == FloorKeyTable::Unnumbered) && sameSurface(FloorRowCache[r]);
-    };
-    // The next row from r to paint, and the end of the rows to paint from it.
-    const auto nextToPaint = [&](int32_t r) {
-        if (askEntries) {
-            while (r <= s.r1 && passed(r)) ++r;
-            return r;
-        }
-        return mayPass ? FirstRow<false>(r, s.r1, number) : r;
-    };
-    const auto endOfPaint = [&](int32_t r) {
-        if (askEntries) {
-            while (r <= s.r1 && !passed(r)) ++r;
-            return r;
-        }
-        return mayPass ? FirstRow<true>(r, s.r1, number) : s.r1 + 1;
-    };
-    int32_t r = nextToPaint(s.r0);
-    if (r > s.r1) return;
+[[gnu::noinline]] void PaintFloorRows(FloorSpan f, MakePainter make) {
     const auto paint = make();
-    const int32_t light = value == d.floorHeight ? d.floorLight : d.ceilingLight;
-    const uint16_t keep = d.room ? number : FloorKeyTable::NoSurface;
-    uint8_t* row = b.Row(r);
-    while (r <= s.r1) {
-        const int32_t end = endOfPaint(r);
-        for (; r < end; ++r, row += FrameWidth) {
-            if (passed(r)) continue;  // an unnumbered row its entry shows painted
+    const DrawObj& d = *f.d;
+    const int32_t right = ViewWindow.right < FrameWidth - 1 ? ViewWindow.right : FrameWidth - 1;
+    const int32_t last = std::min(right - (160 + f.c0), int32_t(15));  // the view window may end the block
+    const int32_t light = f.value == d.floorHeight ? d.floorLight : d.ceilingLight;
+    const uint16_t keep = d.room ? f.number : FloorKeyTable::NoSurface;
+    // Without a number of its own the surface asks every entry.
+    const bool askEntries = f.mayPass && f.number == FloorKeyTable::Unnumbered;
+    int32_t r = f.r;
+    for (;;) {
+        const int32_t end = f.mayPass && !askEntries ? FirstRow<true>(r, f.r1, f.number) : f.r1 + 1;
+        for (; r < end; ++r) {
+            // An unnumbered row whose entry shows it painted is passed over.
+            if (f.mayPass && FloorRowKeys[r] == FloorKeyTable::Unnumbered && SameSurface(f, r)) continue;
             FloorRowEntry& e = FloorRowCache[r];
-            if (e.relHeight != relHeight || e.horizon != horizon) {
-                e.depth = RowDepth(relHeight, r, horizon);
-                e.relHeight = relHeight;
-                e.horizon = horizon;
+            if (e.relHeight != f.relHeight || e.horizon != f.horizon) {
+                e.depth = RowDepth(f.relHeight, r, f.horizon);
+                e.relHeight = f.relHeight;
+                e.horizon = f.horizon;
             }
             e.room = d.room;
-            e.block = b.c0;
+            e.block = f.c0;
             FloorRowKeys[r] = keep;
-            paint(row, b.j, b.last, ShadeMapRow((e.depth >> DepthShift) - light), e.depth, b.c0);
+            paint(Pixel(160 + f.c0, r), f.j, last, ShadeMapRow((e.depth >> DepthShift) - light), e.depth, f.c0);
         }
-        if (r > s.r1) break;
-        const int32_t next = nextToPaint(r);
-        row += static_cast<ptrdiff_t>(next - r) * FrameWidth;
-        r = next;
+        if (r > f.r1) return;
+        r = FirstRow<false>(r, f.r1, f.number);
+        if (r > f.r1) return;
     }
+}
+
+// A floor or ceiling column. Every row of the span is painted from this
+// column to the end of its block, except, after a block's first column, the
+// rows whose entries show them painted there by the same surface (room,
+// block, relative height, horizon). The blocks are 16 columns wide, aligned
+// on column 160. make() gives the row painter, which is made only when some
+// row needs painting: paint(row pixels of the block, first place, last
+// place, shade row, depth, block offset).
+template <typename RelHeight, typename MakePainter>
+inline void FloorColumn(DrawObj& d, int32_t value, RelHeight relHeightOf, int32_t rowFrom, int32_t rowTo,
+                        MakePainter make) {
+    // The column must be the one swept, inside the frame and the view window.
+    const int32_t x = d.column;
+    RowSpan s;
+    if (x != CurrentColumnOffset + 160 || static_cast<uint32_t>(x) >= uint32_t(FrameWidth) || x > ViewWindow.right ||
+        !s.Make(d, rowFrom, rowTo))
+        return;
+    const int32_t relHeight = relHeightOf(value);
+    FloorSpan f{&d, value, relHeight, HorizonOffset(), CurrentColumnOffset & ~15, CurrentColumnOffset & 15,
+                s.r0, s.r1, FloorKeyTable::NoSurface, false};
+    f.mayPass = f.j != 0 && d.room;
+    if (d.room) f.number = FloorKeys.Number(d.room, f.c0, relHeight, f.horizon);
+    if (f.mayPass) {
+        if (f.number == FloorKeyTable::Unnumbered) {
+            while (f.r <= f.r1 && SameSurface(f, f.r)) ++f.r;
+        } else {
+            f.r = FirstRow<false>(f.r, f.r1, f.number);
+        }
+        if (f.r > f.r1) return;
+    }
+    PaintFloorRows(f, make);
 }
 
 // Relative heights: the flat floors from the eye's 16.16 height, the
@@ -149,11 +151,26 @@ int32_t TexturedRelHeight(int32_t value) {
     return Saturate32((static_cast<int64_t>(value) - TheCamera.eyeY) * 65536);
 }
 
+// Fills the n pixels (1 to 16) from p on with c: two stores that may
+// overlap, of the widest size that fits.
+void FillShort(uint8_t* p, int32_t n, uint8_t c) {
+    const uint64_t eight = 0x0101010101010101ull * c;
+    if (n >= 8) {
+        std::memcpy(p, &eight, 8);
+        std::memcpy(p + n - 8, &eight, 8);
+    } else if (n >= 4) {
+        const auto four = static_cast<uint32_t>(eight);
+        std::memcpy(p, &four, 4);
+        std::memcpy(p + n - 4, &four, 4);
+    } else {
+        for (int32_t k = 0; k < n; ++k) p[k] = c;
+    }
+}
+
 void FlatFloor(uint8_t colour, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
-    FloorColumn(d, value, FlatRelHeight(value), rowFrom, rowTo, [colour] {
+    FloorColumn(d, value, FlatRelHeight, rowFrom, rowTo, [colour] {
         return [colour](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t, int32_t) {
-            const uint8_t c = shade[colour];
-            for (int32_t k = j; k <= last; ++k) row[k] = c;
+            FillShort(row + j, last + 1 - j, shade[colour]);
         };
     });
 }
@@ -207,7 +224,7 @@ void TextureSpan(uint8_t* from, int32_t n, const uint8_t* shade, const uint8_t* 
 // `scale` s draws the picture 2^s times larger.
 void TexturedFloor(const Image& img, int32_t scale, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
     if (!img.pixels || scale < ScaledTexture::MinScale || scale > ScaledTexture::MaxScale) return;
-    FloorColumn(d, value, TexturedRelHeight(value), rowFrom, rowTo, [&img, scale] {
+    FloorColumn(d, value, TexturedRelHeight, rowFrom, rowTo, [&img, scale] {
         return [pixels = img.pixels.get(), wMask = static_cast<uint32_t>(img.widthMask),
                 hMask = static_cast<uint32_t>(img.heightMask), log2H = img.log2Height,
                 sn = int64_t(TheCamera.viewSin), cs = int64_t(TheCamera.viewCos),

@@ -57,7 +57,15 @@ struct DrawObj {
     GameObj* object = nullptr;  // what a pick returns
     Room* room = nullptr;       // whose floor and ceiling; keys the floor-row cache
     int32_t texColumn = 0;      // texture column at the current screen column
+    // No part's routine reads texColumn (flat walls at the lowest detail):
+    // the sweep leaves it as it was.
+    bool flatParts = false;
     int32_t texBase = 0;        // texture column at the segment's end 1
+    // The cosine UpdateTexColumn divides by, with its reciprocal: floor(n /
+    // |texDivisor|) = (n texReciprocal) >> texShift for every n below 2^32.
+    int32_t texDivisor = 0;
+    uint32_t texShift = 0;
+    uint64_t texReciprocal = 0;
     uint32_t relAngle = 0;      // segment angle relative to the view; sprites 256
     int32_t floorHeight = 0, ceilingHeight = 0;  // whole map units
     int32_t firstColumn = 0, lastColumn = 0, column = 0;
@@ -72,6 +80,11 @@ struct DrawObj {
     // The unclipped ends (X1, Z1) and (X2, Z2) each as one word, set with
     // lineCross: equal words are equal points.
     uint64_t end1 = 0, end2 = 0;
+    // Whether this wall is nearer than its nearer neighbour `orderWith`
+    // by their shared end, known to hold up to column orderUntil.
+    const DrawObj* orderWith = nullptr;
+    int32_t orderUntil = 0;
+    bool orderNearer = false;
     int32_t depth = 0;   // 16.16 at the current column
     int32_t depth8 = 0;  // depth >> 8: picture rows per screen row for walls
     int32_t shadeLevel = 0;

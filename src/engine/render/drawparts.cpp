@@ -8,17 +8,38 @@
 #include "foundation/frame.h"
 #include "foundation/palette.h"
 
+namespace {
+
+// The reciprocal of |c| for UpdateTexColumn: with 2^(l-1) < |c| <= 2^l,
+// m = ceil(2^(32+l) / |c|) is off from 2^(32+l) / |c| by less than 2^l / |c|
+// and gives floor(n / |c|) = floor(n m / 2^(32+l)) for every n below 2^32
+// (the division by invariant integers of Granlund and Montgomery): one
+// product in place of a division in every column of the wall.
+void SetTexDivisor(DrawObj& d, int32_t c) {
+    const uint64_t m = c < 0 ? 0 - uint64_t(int64_t(c)) : uint64_t(c);
+    const uint32_t l = m > 1 ? 64 - uint32_t(__builtin_clzll(m - 1)) : 0;
+    d.texDivisor = c;
+    d.texShift = 32 + l;
+    d.texReciprocal = ((uint64_t(1) << d.texShift) + m - 1) / m;
+}
+
+}  // namespace
+
 void UpdateTexColumn(DrawObj& d) {
     const int32_t c = CosTable[d.relAngle & AngleMask];
-    int64_t along;
+    uint64_t along;  // whole units along the wall, without their sign
     if (std::abs(c) > 5000) {
-        along = (int64_t(d.depth) - d.Z1) / c;  // whole units along the wall
+        // |depth - Z1| / |c|, the size of the truncated quotient.
+        if (c != d.texDivisor) SetTexDivisor(d, c);
+        const int64_t n = int64_t(d.depth) - d.Z1;
+        const uint64_t size = n < 0 ? uint64_t(-n) : uint64_t(n);
+        along = static_cast<uint64_t>((static_cast<unsigned __int128>(size) * d.texReciprocal) >> d.texShift);
     } else {
-        along = (((int64_t(d.depth) * (d.column - 160)) >> 8) - d.X1) >> 16;
+        const int64_t a = (((int64_t(d.depth) * (d.column - 160)) >> 8) - d.X1) >> 16;
+        along = a < 0 ? uint64_t(-a) : uint64_t(a);
     }
-    const int64_t t = int64_t(d.texBase) + (along < 0 ? -along : along);
-    const int32_t col = static_cast<int32_t>(static_cast<uint32_t>(t));
-    d.texColumn = (d.flags & DrawFlag::Mirrored) ? static_cast<int32_t>(0u - static_cast<uint32_t>(col)) : col;
+    const uint32_t col = static_cast<uint32_t>(d.texBase) + static_cast<uint32_t>(along);
+    d.texColumn = static_cast<int32_t>((d.flags & DrawFlag::Mirrored) ? 0u - col : col);
 }
 
 namespace {
@@ -30,7 +51,7 @@ void DrawPartsOf(DrawObj& d) {
         d.shadeLevel = d.depth >> DepthShift;
         d.shadeRow = ShadeMapRow(d.shadeLevel - d.light);
         d.depth8 = d.depth >> 8;
-        UpdateTexColumn(d);
+        if (!d.flatParts) UpdateTexColumn(d);
     }
     DrawingSurfacePart = true;
     if constexpr ((P & Floor) != 0)

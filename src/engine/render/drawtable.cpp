@@ -256,26 +256,78 @@ namespace {
 // with one sign, so the difference always fits 64 bits.
 int64_t LineCross(const DrawObj& d) { return int64_t(d.X1) * d.Z2 - int64_t(d.Z1) * d.X2; }
 
+// How many more columns a quantity that changes by `slope` a column keeps
+// its sign without passing zero (at most a frame's width).
+int32_t ColumnsKept(int64_t g, int64_t slope) {
+    if (slope == 0 || (g > 0) == (slope > 0)) return FrameWidth;
+    const uint64_t n = (g > 0 ? uint64_t(g) : 0 - uint64_t(g)) - 1;
+    const uint64_t d = slope > 0 ? uint64_t(slope) : 0 - uint64_t(slope);
+    const uint64_t k = n / d;
+    return k < uint64_t(FrameWidth) ? static_cast<int32_t>(k) : FrameWidth;
+}
+
+// The same for a wide quantity, rounded down where it takes the top bits
+// only: a shorter answer is never wrong.
+int32_t ColumnsKeptWide(__int128 g, __int128 slope) {
+    if (slope == 0 || (g > 0) == (slope > 0)) return FrameWidth;
+    using U = unsigned __int128;
+    const U n = (g > 0 ? U(g) : U(0) - U(g)) - 1;
+    const U d = slope > 0 ? U(slope) : U(0) - U(slope);
+    if (n / FrameWidth >= d) return FrameWidth;
+    // Now n < FrameWidth d: with d shifted below 2^54, n fits 64 bits.
+    const uint64_t high = uint64_t(d >> 64), low = uint64_t(d);
+    const int bits = high ? 128 - __builtin_clzll(high) : low ? 64 - __builtin_clzll(low) : 0;
+    const int shift = bits > 54 ? bits - 54 : 0;
+    const uint64_t k = shift == 0 ? uint64_t(n) / low : uint64_t(n >> shift) / (uint64_t(d >> shift) + 1);
+    return k < uint64_t(FrameWidth) ? static_cast<int32_t>(k) : FrameWidth;
+}
+
 // OrderAtSharedEnd with the lines' crosses kept in the records: the
 // column's own ray decides with one product a side; the rare rays along a
-// line or through the shared end take the full test.
-int OrderAtSharedEndFast(const DrawObj& a, const DrawObj& b, int32_t x) {
+// line or through the shared end take the full test. `kept` says for how
+// many more columns the answer stays the same: the two denominators and the
+// difference of the products change by a constant from column to column,
+// and the answer can change only where one of them changes sign.
+int OrderAtSharedEndFast(const DrawObj& a, const DrawObj& b, int32_t x, int32_t& kept) {
+    kept = 0;
     const int64_t rx = x - 160;
+    const int64_t uza = int64_t(a.Z2) - a.Z1, uzb = int64_t(b.Z2) - b.Z1;
     // Each term is below 2^41: the denominators need no wide arithmetic.
-    const int64_t da = rx * (int64_t(a.Z2) - a.Z1) - 256 * (int64_t(a.X2) - a.X1);
-    const int64_t db = rx * (int64_t(b.Z2) - b.Z1) - 256 * (int64_t(b.X2) - b.X1);
+    const int64_t da = rx * uza - 256 * (int64_t(a.X2) - a.X1);
+    const int64_t db = rx * uzb - 256 * (int64_t(b.X2) - b.X1);
     if (da == 0 || db == 0) return OrderAtSharedEnd(a, b, x);
-    __int128 lhs = __int128(a.lineCross) * db, rhs = __int128(b.lineCross) * da;
-    if ((da < 0) != (db < 0)) std::swap(lhs, rhs);
-    if (lhs != rhs) return lhs < rhs ? -1 : 1;
-    return OrderAtSharedEnd(a, b, x);
+    const __int128 lhs = __int128(a.lineCross) * db, rhs = __int128(b.lineCross) * da;
+    if (lhs == rhs) return OrderAtSharedEnd(a, b, x);
+    const bool mixed = (da < 0) != (db < 0);
+    kept = std::min({ColumnsKept(da, uza), ColumnsKept(db, uzb),
+                     ColumnsKeptWide(lhs - rhs, __int128(a.lineCross) * uzb - __int128(b.lineCross) * uza)});
+    return (lhs < rhs) != mixed ? -1 : 1;
 }
 
 // Whether a is nearer than b in column x.
 inline bool Nearer(const DrawObj& a, const DrawObj& b, int32_t x) {
     constexpr uint32_t Wall = DrawFlag::WallPiece;
     if ((a.flags & Wall) && (b.flags & Wall) && SharesEnd(a, b)) {
-        if (const int order = OrderAtSharedEndFast(a, b, x)) return order < 0;
+        int32_t kept;
+        if (const int order = OrderAtSharedEndFast(a, b, x, kept)) return order < 0;
+    }
+    return a.depth < b.depth;
+}
+
+// Nearer for the sweep's pass, where a's nearer neighbour b is mostly the
+// one of the column before: the shared-end answer is kept in a for as many
+// columns as it is known to hold.
+inline bool NearerThanNeighbour(DrawObj& a, const DrawObj& b, int32_t x) {
+    if (a.orderWith == &b && x <= a.orderUntil) return a.orderNearer;
+    constexpr uint32_t Wall = DrawFlag::WallPiece;
+    if ((a.flags & Wall) && (b.flags & Wall) && SharesEnd(a, b)) {
+        int32_t kept;
+        if (const int order = OrderAtSharedEndFast(a, b, x, kept)) {
+            a.orderWith = kept > 0 ? &b : nullptr;
+            a.orderUntil = x + kept;
+            a.orderNearer = order < 0;
+            return order < 0;
+        }
     }
     return a.depth < b.depth;
 }
@@ -311,7 +363,7 @@ void DrawTable::StepColumn(int32_t x) {
         StepRows(*o);
         ++o->column;
         if (o->Z1 != o->Z2) o->depth = DepthAt(*o, x);
-        if (prev && Nearer(*o, *prev, x)) {
+        if (prev && NearerThanNeighbour(*o, *prev, x)) {
             DrawObj* a = prev->nearer;
             a->farther = o;
             o->nearer = a;
@@ -344,6 +396,7 @@ void DrawTable::StepColumn(int32_t x) {
         o->lineCross = LineCross(*o);
         o->end1 = EndKey(o->X1, o->Z1);
         o->end2 = EndKey(o->X2, o->Z2);
+        o->orderWith = nullptr;
         Link(o, x);
     }
 }

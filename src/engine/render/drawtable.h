@@ -48,7 +48,9 @@ public:
         for (const Hole* h = holeHead_.next; h != &holeTail_; h = h->next) f(h->first, h->last);
     }
 
-    // Brings the active records to column x.
+    // Brings the active records to column x. A sweep steps its columns in
+    // increasing order: what the records keep of their order is for the
+    // columns after the one it was found in.
     void StepColumn(int32_t x);
     // Draws the current column of the main view.
     void DrawColumn();

@@ -64,7 +64,7 @@ extern FloorRowEntry FloorRowCache[FrameHeight];
 // Numbers for the surfaces (room, block, relative height, horizon) that
 // paint floor rows, handed out afresh whenever the cache is emptied. Each row
 // keeps in FloorRowKeys the number of the surface its entry names, so that a
-// column compares its rows with its surface eight at a time instead of
+// column compares its rows with its surface sixteen at a time instead of
 // looking at each entry:
 //   a number            the entry names that surface;
 //   NoSurface           the entry names none (emptied, forgotten, or painted
@@ -77,23 +77,27 @@ public:
     static constexpr uint16_t NoSurface = 0;
     static constexpr uint16_t Unnumbered = 0xFFFF;
 
-    // The surface's number; Unnumbered once the table is full and the surface
-    // is not in it yet (it then stays without one until the next emptying).
+    // The surface's number, for a block inside the frame. Unnumbered once the
+    // table is full and the surface is not in it yet (it then stays without
+    // one until the next emptying), and for any horizon but the first one
+    // asked for since the emptying (a frame has one).
     uint16_t Number(const Room* room, int32_t block, int32_t relHeight, int32_t horizon) {
-        uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(room)) ^
-                     (static_cast<uint64_t>(static_cast<uint32_t>(block)) << 32) ^
-                     static_cast<uint64_t>(static_cast<uint32_t>(relHeight)) * 0x9E3779B97F4A7C15ull ^
-                     static_cast<uint64_t>(static_cast<uint32_t>(horizon)) * 0xC2B2AE3D27D4EB4Full;
-        h *= 0xFF51AFD7ED558CCDull;
+        if (horizon != horizon_) {
+            if (used_ != 0) return Unnumbered;
+            horizon_ = horizon;
+        }
+        const auto place = static_cast<uint8_t>((block + 160) >> 4);
+        uint64_t h = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(room)) ^
+                      static_cast<uint64_t>(static_cast<uint32_t>(relHeight)) << 24 ^ uint64_t(place) << 56) *
+                     0x9E3779B97F4A7C15ull;
         for (uint32_t i = static_cast<uint32_t>(h >> (64 - SlotBits));; i = (i + 1) & (Slots - 1)) {
             Slot& s = slots_[i];
             if (s.stamp != stamp_) {
                 if (used_ == MaxSurfaces) return Unnumbered;
-                s = Slot{room, block, relHeight, horizon, ++used_, stamp_};
+                s = Slot{room, relHeight, ++used_, place, stamp_};
                 return s.number;
             }
-            if (s.room == room && s.block == block && s.relHeight == relHeight && s.horizon == horizon)
-                return s.number;
+            if (s.room == room && s.relHeight == relHeight && s.place == place) return s.number;
         }
     }
     // Forgets every number.
@@ -105,24 +109,27 @@ public:
     }
 
 private:
-    static constexpr int SlotBits = 10;
+    static constexpr int SlotBits = 9;
     static constexpr uint32_t Slots = uint32_t(1) << SlotBits;
     // Three quarters full at most, so that a search always meets a free slot.
     static constexpr uint16_t MaxSurfaces = Slots / 4 * 3;
+    // Sixteen bytes, so that the table stays small enough to be at hand.
     struct Slot {
         const Room* room = nullptr;
-        int32_t block = 0, relHeight = 0, horizon = 0;
+        int32_t relHeight = 0;
         uint16_t number = 0;
-        uint16_t stamp = 0;  // the slot is in use while it equals stamp_
+        uint8_t place = 0;  // the block's place in the frame, (block + 160) / 16
+        uint8_t stamp = 0;  // the slot is in use while it equals stamp_
     };
     Slot slots_[Slots];
-    uint16_t stamp_ = 1;
+    int32_t horizon_ = 0;
     uint16_t used_ = 0;
+    uint8_t stamp_ = 1;
 };
 extern FloorKeyTable FloorKeys;
-// One number a frame row; the last eight are padding that lets a column read
-// eight rows at a time near the top of the frame.
-inline constexpr int32_t FloorRowKeyPad = 8;
+// One number a frame row; the last sixteen are padding that lets a column
+// read sixteen rows at a time near the top of the frame.
+inline constexpr int32_t FloorRowKeyPad = 16;
 extern uint16_t FloorRowKeys[FrameHeight + FloorRowKeyPad];
 
 // Empties the rows bottom..top (clamped to the frame).

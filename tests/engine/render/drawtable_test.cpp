@@ -1,4 +1,5 @@
 // Draw tables: holes, the pools, the column sweep and picking.
+#include <cstdlib>
 #include <vector>
 
 #include "engine/render/columns.h"
@@ -263,4 +264,62 @@ TEST_F(DrawTableTest, WallsSharingAnEndAreOrderedWhereTheRayMeetsThem) {
         }
     }
 }
+TEST_F(DrawTableTest, TheOrderOfWallsSharingAnEndChangesInTheColumnWhereItShould) {
+    ViewWindow = ViewWindows[0];
+    main().Clear();
+    // Two walls from one end straight ahead: the eye's ray through that end
+    // (column 160) and the ray along the first wall (between 236 and 237)
+    // change which line the rays meet first. The records' depths say
+    // nothing (0 in every column).
+    constexpr int32_t U = 65536;
+    DrawObj* first = Piece(100, 300, 0, 0, 240, &red, 0);
+    DrawObj* second = Piece(100, 300, 0, 0, 240, &green, 0);
+    for (DrawObj* o : {first, second}) {
+        o->X1 = 0;
+        o->Z1 = 100 * U;
+        o->invSlope = 0;
+        o->lineConst = 0;
+    }
+    first->X2 = 30 * U;
+    first->Z2 = 200 * U;
+    second->X2 = 100 * U;
+    second->Z2 = 50 * U;
+    ASSERT_EQ(main().InsertTransparent(first), 1);
+    ASSERT_EQ(main().InsertTransparent(second), 1);
+    main().DrawColumns();
+    struct Run {
+        int32_t from, to;
+        uint8_t colour;
+    };
+    for (const Run& r : {Run{100, 159, 10}, Run{160, 236, 20}, Run{237, 300, 10}})
+        for (int32_t x = r.from; x <= r.to; ++x) EXPECT_EQ(At(x, 100), r.colour) << "column " << x;
+}
+
+TEST_F(DrawTableTest, TextureColumnsAreTheWholeUnitsAlongTheWallForEveryDistance) {
+    // The texture column of a wall not seen edge-on is the truncated
+    // quotient of its depth past end 1 by the cosine of its angle, whatever
+    // the size of that difference (it reaches 2^32 - 1) and for every angle.
+    ASSERT_EQ(CosTable[0], 65536);
+    const int64_t sizes[] = {0, 1, 4999, 5001, 65535, 65536, 65537, 0x7FFFFFFF, 0xFFFFFFFE, 0xFFFFFFFF};
+    for (uint32_t angle = 0; angle < uint32_t(AngleCount); ++angle) {
+        const int32_t c = CosTable[angle];
+        if (c > -5001 && c < 5001) continue;
+        DrawObj o;
+        o.relAngle = angle;
+        o.texBase = 7;
+        for (int64_t size : sizes) {
+            for (int64_t n : {size, -size, size / std::abs(c) * std::abs(c), size / std::abs(c) * std::abs(c) - 1}) {
+                if (n < -0xFFFFFFFFll || n > 0xFFFFFFFFll) continue;
+                // depth - Z1 = n within the 32-bit range of both.
+                o.Z1 = static_cast<int32_t>(n >= 0 ? INT32_MIN : INT32_MAX);
+                o.depth = static_cast<int32_t>(int64_t(o.Z1) + n);
+                UpdateTexColumn(o);
+                const int64_t q = n / c;
+                ASSERT_EQ(o.texColumn, static_cast<int32_t>(static_cast<uint32_t>(7 + (q < 0 ? -q : q))))
+                    << "angle " << angle << " difference " << n;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 // column draws.
 void UseUpSurfaceNumbers() {
     const Room* stranger = reinterpret_cast<const Room*>(0x9000);
-    for (int32_t k = 0; FloorKeys.Number(stranger, k, 0, 0) != FloorKeyTable::Unnumbered; ++k) {
+    for (int32_t k = 0; FloorKeys.Number(stranger, 0, k, HorizonOffset()) != FloorKeyTable::Unnumbered; ++k) {
     }
 }
 
@@ -88,6 +88,21 @@ TEST_F(FloorTest, AnotherRoomOrHeightInTheSameBlockPaintsAgain) {
     d.floorHeight = 10;
     Columns::ImageFloorTextured(*floor, d, 10, 0, Rows(20));
     EXPECT_NE(At(171, 10), Sentinel);
+}
+
+// The cache numbers the surfaces of one horizon; rows painted under another
+// are looked up in their entries, and pass or paint just the same.
+TEST_F(FloorTest, AnotherHorizonInTheSameBlockPaintsAgainAndThenPasses) {
+    AtColumn(160);
+    Columns::ImageFloorTextured(*floor, d, 0, 0, Rows(20));
+    SetCamera(TheCamera, 37 << 16 | 0x4000, -12 << 16, 50 << 16, 100, 20);
+    for (int32_t x : {165, 166}) {
+        Put(x, 10) = Sentinel;
+        AtColumn(x);
+        Columns::ImageFloorTextured(*floor, d, 0, 0, Rows(20));
+    }
+    EXPECT_NE(At(165, 10), Sentinel);  // painted again under the new horizon
+    EXPECT_EQ(At(166, 10), Sentinel);  // and passed over after that
 }
 
 TEST_F(FloorTest, HorizonRowIsFarthestAndShadedDarkest) {
