@@ -1,9 +1,11 @@
 // WRovik, the 3D Game Editor.
 #include <QApplication>
+#include <memory>
 
 #include "editor/app/editapp.h"
 #include "musiclib/sorvelin.h"
 #include "platform/fluid/fluidmidi.h"
+#include "platform/qt/x11lockkeys.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
@@ -13,5 +15,10 @@ int main(int argc, char** argv) {
     // still be ended from a destructor at exit.
     static FluidMidi* const synth = new FluidMidi(FluidMidi::DefaultOptions());
     SorvelinSetBackends(synth, nullptr);
-    return OwlMain(argc, argv);
+    // The status bar's lock indicators ask the X server; elsewhere they stay off.
+    const std::unique_ptr<X11LockKeys> locks = X11LockKeys::Open();
+    LockKeyState::Install(locks.get());
+    const int code = OwlMain(argc, argv);
+    LockKeyState::Install(nullptr);
+    return code;
 }

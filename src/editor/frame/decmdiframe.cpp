@@ -15,6 +15,7 @@
 #include <QToolBar>
 
 #include "editor/frame/editclient.h"
+#include "editor/frame/modeindicators.h"
 
 namespace {
 // The control bar's button faces, drawn in place of bitmaps.
@@ -56,7 +57,7 @@ DecMDIFrame::DecMDIFrame(const QString& title, EditClient* client, CommandRouter
         if (*c.popup) MenuFor(c.popup)->addAction(a);
     }
     BuildControlBar();
-    statusBar()->setSizeGripEnabled(true);
+    BuildStatusBar();
     // The enablers run whenever the program is idle for a moment, so the
     // control bar's buttons follow the state as the menu items do.
     auto* idle = new QTimer(this);
@@ -150,6 +151,15 @@ void DecMDIFrame::BuildControlBar() {
     bar->addWidget(new QLabel("SubMap"));
     subMap_ = Field(3, "   ");
     bar->addWidget(subMap_);
+}
+
+void DecMDIFrame::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    QFont font = bar->font();
+    font.setPointSize(10);
+    bar->setFont(font);
+    bar->setSizeGripEnabled(true);
+    indicators_ = new ModeIndicators(bar);
 }
 
 void DecMDIFrame::UpdateCommandStates() {

@@ -8,6 +8,7 @@
 #include "editor/frame/commands.h"
 
 class EditClient;
+class ModeIndicators;
 class QAction;
 class QActionGroup;
 class QLineEdit;
@@ -28,6 +29,7 @@ public:
     QLineEdit* YField() const { return y_; }
     QLineEdit* SubMapField() const { return subMap_; }
     QActionGroup* ToolGroup() const { return tools_; }
+    ModeIndicators* Indicators() const { return indicators_; }
 
     // Runs every enabler and sets the actions (menu items and buttons).
     void UpdateCommandStates();
@@ -43,6 +45,7 @@ private:
     QAction* MakeAction(const CommandInfo& c);
     QMenu* MenuFor(const QString& path);
     void BuildControlBar();
+    void BuildStatusBar();
     void MenuOpened();
 
     EditClient* client_;
@@ -53,4 +56,5 @@ private:
     QLineEdit* y_ = nullptr;
     QLineEdit* subMap_ = nullptr;
     QActionGroup* tools_ = nullptr;
+    ModeIndicators* indicators_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -150,11 +151,26 @@ int32_t TexturedRelHeight(int32_t value) {
     return Saturate32((static_cast<int64_t>(value) - TheCamera.eyeY) * 65536);
 }
 
+// Fills the n pixels (1 to 16) from p on with c: two stores that may
+// overlap, of the widest size that fits.
+void FillShort(uint8_t* p, int32_t n, uint8_t c) {
+    const uint64_t eight = 0x0101010101010101ull * c;
+    if (n >= 8) {
+        std::memcpy(p, &eight, 8);
+        std::memcpy(p + n - 8, &eight, 8);
+    } else if (n >= 4) {
+        const auto four = static_cast<uint32_t>(eight);
+        std::memcpy(p, &four, 4);
+        std::memcpy(p + n - 4, &four, 4);
+    } else {
+        for (int32_t k = 0; k < n; ++k) p[k] = c;
+    }
+}
+
 void FlatFloor(uint8_t colour, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
     FloorColumn(d, value, FlatRelHeight, rowFrom, rowTo, [colour] {
         return [colour](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t, int32_t) {
-            const uint8_t c = shade[colour];
-            for (int32_t k = j; k <= last; ++k) row[k] = c;
+            FillShort(row + j, last + 1 - j, shade[colour]);
         };
     });
 }
