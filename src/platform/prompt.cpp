@@ -20,8 +20,17 @@ Prompter* CurrentPrompter() { return g_prompter; }
 
 PromptAnswer ShowPrompt(const std::string& text, const std::string& caption, PromptButtons buttons,
                         PromptIcon icon) {
-    if (!g_prompter || g_heldOff > 0) return SilentAnswer(buttons);
-    return g_prompter->Ask(PromptRequest{text, caption, buttons, icon});
+    PromptRequest request;
+    request.text = text;
+    request.caption = caption;
+    request.buttons = buttons;
+    request.icon = icon;
+    return ShowPrompt(request);
+}
+
+PromptAnswer ShowPrompt(const PromptRequest& request) {
+    if (!g_prompter || g_heldOff > 0) return SilentAnswer(request.buttons);
+    return g_prompter->Ask(request);
 }
 
 NoModalPrompts::NoModalPrompts() { ++g_heldOff; }

@@ -18,6 +18,9 @@ struct PromptRequest {
     std::string caption;
     PromptButtons buttons = PromptButtons::Ok;
     PromptIcon icon = PromptIcon::None;
+    // Shown on its own, not over the program's window, even once that
+    // window exists.
+    bool noOwner = false;
 };
 
 class Prompter {
@@ -40,6 +43,7 @@ Prompter* CurrentPrompter();
 // Asks the installed prompter, or answers silently (see above).
 PromptAnswer ShowPrompt(const std::string& text, const std::string& caption, PromptButtons buttons,
                         PromptIcon icon = PromptIcon::None);
+PromptAnswer ShowPrompt(const PromptRequest& request);
 
 // While one of these lives, ShowPrompt opens nothing and answers silently.
 // The game holds one around every tick. Nests.

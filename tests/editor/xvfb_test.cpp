@@ -23,10 +23,15 @@
 #include "support/tempdir.h"
 #include "support/xdisplay.h"
 
+#include "platform/sdl/sdljoystick.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+// Whether SDL finds a joystick on this machine, as the program will.
+bool HasJoystick() { return SdlJoystick().Count() > 0; }
 
 TEST(EditorUnderX, PlaysADemoMapInTheGameWindowAndFullScreen) {
     for (const char* tool : {"Xvfb", "xdotool", "import"})
@@ -44,7 +49,11 @@ TEST(EditorUnderX, PlaysADemoMapInTheGameWindowAndFullScreen) {
     ASSERT_TRUE(editor.Started());
 
     // Every wait for a window is bounded, so a program that went away fails
-    // the test instead of hanging it.
+    // the test instead of hanging it. Without a joystick the program says so
+    // first, in a box of its own; Return is its OK.
+    if (!HasJoystick()) {
+        ASSERT_TRUE(x.Answer("^WARNING$", "Return"));
+    }
     ASSERT_EQ(x.Run({"timeout", "60", "xdotool", "search", "--sync", "--name", "WENDROVIK"}), 0);
     std::this_thread::sleep_for(500ms);
     x.Run({"timeout", "30", "xdotool", "search", "--name", "WENDROVIK", "windowfocus", "--sync"});
@@ -117,9 +126,11 @@ TEST(EditorUnderX, WithoutItsSettingsFileItShowsTheExceptionAndEnds) {
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
     Child editor({WR_WROVIK_FILE}, env, dir.str());
     ASSERT_TRUE(editor.Started());
-    ASSERT_EQ(x.Run({"timeout", "60", "xdotool", "search", "--sync", "--name", "^Exception$", "windowfocus", "--sync"}), 0);
-    std::this_thread::sleep_for(300ms);
-    x.Keys({"Return"});
+    // The joystick is looked for before the settings are read.
+    if (!HasJoystick()) {
+        ASSERT_TRUE(x.Answer("^WARNING$", "Return"));
+    }
+    ASSERT_TRUE(x.Answer("^Exception$", "Return"));
     bool ended = false;
     for (int i = 0; i < 200 && !ended; ++i) {
         ended = !editor.Running();

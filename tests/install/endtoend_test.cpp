@@ -177,8 +177,12 @@ TEST_F(EndToEnd, InstallsTheDisksAndStartsTheProgram) {
     env.push_back("SDL_AUDIODRIVER=dummy");
     Child wrovik({program}, env, path);
     ASSERT_TRUE(wrovik.Started());
-    bool shown = false;
+    // Without a joystick the program first says so in a box of its own,
+    // which Return answers.
+    bool shown = false, warned = false;
     for (int i = 0; i < 300 && !shown && wrovik.Running(); ++i) {  // up to 30 s on a loaded machine
+        if (!warned && x.Run({"xdotool", "search", "--name", "^WARNING$"}) == 0)
+            warned = x.Answer("^WARNING$", "Return", 10);
         shown = x.Run({"xdotool", "search", "--name", "^WENDROVIK - \\[UNTITLED\\]$"}) == 0;
         if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

@@ -138,6 +138,17 @@ public:
             std::this_thread::sleep_for(300ms);
         }
     }
+    // Waits up to `seconds` for a window whose name matches `name` (a
+    // pattern of xdotool's), focuses it and presses `key`; false when no such
+    // window came up in time.
+    bool Answer(const std::string& name, const char* key, int seconds = 60) const {
+        if (Run({"timeout", std::to_string(seconds), "xdotool", "search", "--sync", "--name", name, "windowfocus",
+                 "--sync"}) != 0)
+            return false;
+        std::this_thread::sleep_for(300ms);
+        Keys({key});
+        return true;
+    }
 
 private:
     std::string name_;

@@ -19,8 +19,21 @@
 #include "platform/qt/qtprompter.h"
 
 EditApp::EditApp() {
-    InitGameData();
-    Help::SetDirectory((std::filesystem::current_path() / "help").string());
+    // Message boxes of the toolkit, unless the program was given other ones.
+    // They exist before the game data, so that what its start-up has to say
+    // (no joystick, a picture that cannot be read) reaches the user; until
+    // the main window exists they have no owner.
+    if (!CurrentPrompter()) {
+        prompter_ = std::make_unique<QtPrompter>();
+        SetPrompter(prompter_.get());
+    }
+    try {
+        InitGameData();
+        Help::SetDirectory((std::filesystem::current_path() / "help").string());
+    } catch (...) {
+        if (prompter_ && CurrentPrompter() == prompter_.get()) SetPrompter(nullptr);
+        throw;
+    }
     router_.SetFilter([this](int id) { return ProcessCommand(id); });
     router_.SetReporter([this](const char* text) { return ReportException(text); });
     router_.SetChain([this] {
@@ -53,11 +66,7 @@ void EditApp::InitMainWindow(bool show) {
     PlugTextureDialogs(*client_);
     frame_ = std::make_unique<DecMDIFrame>(Name, client_, router_);
     client_->SetCaptionSink([this](const QString& t) { frame_->setWindowTitle(t); });
-    // Message boxes of the toolkit, unless the program was given other ones.
-    if (!CurrentPrompter()) {
-        prompter_ = std::make_unique<QtPrompter>(client_);
-        SetPrompter(prompter_.get());
-    }
+    if (prompter_) prompter_->SetParent(client_);
     frame_->resize(1024, 768);
     if (show) frame_->showMaximized();
     client_->SetupWindow();

@@ -17,7 +17,8 @@ class EditApp : public QObject, public CommandTarget {
 public:
     static constexpr const char* Name = "3D Game Editor";
 
-    // InitGameData; its message exception leaves the constructor.
+    // Installs the toolkit's message boxes when no prompter is installed
+    // yet, then InitGameData; its message exception leaves the constructor.
     EditApp();
     // FreeGameData; each step's failure is reported and the rest still run.
     ~EditApp() override;

@@ -94,7 +94,14 @@ void NotCalibratedWarning() {
 
 }  // namespace
 
-void NoJoystickWarning() { ShowPrompt("No Joystick", "WARNING", PromptButtons::Ok, PromptIcon::Warning); }
+void NoJoystickWarning() {
+    PromptRequest box;
+    box.text = "No Joystick";
+    box.caption = "WARNING";
+    box.icon = PromptIcon::Warning;
+    box.noOwner = true;
+    ShowPrompt(box);
+}
 
 Joystick::Joystick(int n) : number_(n) { enabled = Detect() ? 1 : 0; }
 

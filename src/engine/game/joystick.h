@@ -91,5 +91,5 @@ private:
 // The game's joystick, built by InitGameInput; none before.
 extern std::unique_ptr<Joystick> GameJoystick;
 
-// Message box "No Joystick", captioned "WARNING".
+// Message box "No Joystick", captioned "WARNING", with no owner window.
 void NoJoystickWarning();

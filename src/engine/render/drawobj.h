@@ -62,9 +62,8 @@ struct DrawObj {
     bool flatParts = false;
     int32_t texBase = 0;        // texture column at the segment's end 1
     // The cosine UpdateTexColumn divides by, with its reciprocal: floor(n /
-    // |texDivisor|) = (n texReciprocal) >> texShift for every n below 2^32.
+    // |texDivisor|) = (n texReciprocal) >> 64 for every n below 2^32.
     int32_t texDivisor = 0;
-    uint32_t texShift = 0;
     uint64_t texReciprocal = 0;
     uint32_t relAngle = 0;      // segment angle relative to the view; sprites 256
     int32_t floorHeight = 0, ceilingHeight = 0;  // whole map units

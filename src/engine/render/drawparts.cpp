@@ -10,17 +10,15 @@
 
 namespace {
 
-// The reciprocal of |c| for UpdateTexColumn: with 2^(l-1) < |c| <= 2^l,
-// m = ceil(2^(32+l) / |c|) is off from 2^(32+l) / |c| by less than 2^l / |c|
-// and gives floor(n / |c|) = floor(n m / 2^(32+l)) for every n below 2^32
-// (the division by invariant integers of Granlund and Montgomery): one
+// The reciprocal of |c| (at least 2) for UpdateTexColumn: m =
+// ceil(2^64 / |c|) exceeds 2^64 / |c| by less than 2^32 / |c|, so
+// floor(n m / 2^64) = floor(n / |c|) for every n below 2^32 (the division
+// by invariant integers of Granlund and Montgomery): the high word of one
 // product in place of a division in every column of the wall.
 void SetTexDivisor(DrawObj& d, int32_t c) {
-    const uint64_t m = c < 0 ? 0 - uint64_t(int64_t(c)) : uint64_t(c);
-    const uint32_t l = m > 1 ? 64 - uint32_t(__builtin_clzll(m - 1)) : 0;
+    const uint64_t size = c < 0 ? 0 - uint64_t(int64_t(c)) : uint64_t(c);
     d.texDivisor = c;
-    d.texShift = 32 + l;
-    d.texReciprocal = ((uint64_t(1) << d.texShift) + m - 1) / m;
+    d.texReciprocal = ~uint64_t(0) / size + 1;
 }
 
 }  // namespace
@@ -33,7 +31,7 @@ void UpdateTexColumn(DrawObj& d) {
         if (c != d.texDivisor) SetTexDivisor(d, c);
         const int64_t n = int64_t(d.depth) - d.Z1;
         const uint64_t size = n < 0 ? uint64_t(-n) : uint64_t(n);
-        along = static_cast<uint64_t>((static_cast<unsigned __int128>(size) * d.texReciprocal) >> d.texShift);
+        along = static_cast<uint64_t>((static_cast<unsigned __int128>(size) * d.texReciprocal) >> 64);
     } else {
         const int64_t a = (((int64_t(d.depth) * (d.column - 160)) >> 8) - d.X1) >> 16;
         along = a < 0 ? uint64_t(-a) : uint64_t(a);

@@ -409,7 +409,7 @@ void DrawTable::DrawFrom(DrawObj* stop) {
 
 void DrawTable::DrawColumn() {
     // No wall piece of the main view is nearer than the eye.
-    ClipAndDraw(ViewWindow.bottom, ViewWindow.top, std::numeric_limits<int64_t>::min());
+    ClipAndDraw<false>(ViewWindow.bottom, ViewWindow.top, std::numeric_limits<int64_t>::min());
 }
 
 bool DrawTable::DrawPortalColumn(const DrawObj& portal, int32_t rowFrom, int32_t rowTo) {
@@ -422,10 +422,11 @@ bool DrawTable::DrawPortalColumn(const DrawObj& portal, int32_t rowFrom, int32_t
     int32_t lo = static_cast<int32_t>((int64_t(rowFrom) + 0xFFFF) >> 16);
     int32_t hi = static_cast<int32_t>((int64_t(rowTo) - 1) >> 16);
     if (lo > hi || hi < portal.clipBottom || lo > portal.clipTop) return true;
-    ClipAndDraw(std::max(lo, portal.clipBottom), std::min(hi, portal.clipTop), limit);
+    ClipAndDraw<true>(std::max(lo, portal.clipBottom), std::min(hi, portal.clipTop), limit);
     return true;
 }
 
+template <bool PortalView>
 void DrawTable::ClipAndDraw(int32_t lo, int32_t hi, int64_t nearLimit) {
     DrawObj* o = head_.farther;
     DrawObj* stop;
@@ -437,7 +438,7 @@ void DrawTable::ClipAndDraw(int32_t lo, int32_t hi, int64_t nearLimit) {
             break;
         }
         const bool wall = o->flags & DrawFlag::WallPiece;
-        if (wall && o->depth < nearLimit) {
+        if (PortalView && wall && o->depth < nearLimit) {
             // Geometry of the other sub-map between the eye and the portal.
             o->clipTop = -30000;
             o->clipBottom = 30000;

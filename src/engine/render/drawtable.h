@@ -84,8 +84,10 @@ private:
     void DrawFrom(DrawObj* stop);
     // Walks the active records of the current column from the nearest,
     // giving each the rows lo..hi still open and closing them behind wall
-    // pieces, then draws from the farthest reached. Wall pieces nearer than
-    // nearLimit (between the eye and a portal) get no rows and close none.
+    // pieces, then draws from the farthest reached. In a portal view, wall
+    // pieces nearer than nearLimit (between the eye and the portal) get no
+    // rows and close none.
+    template <bool PortalView>
     void ClipAndDraw(int32_t lo, int32_t hi, int64_t nearLimit);
 
     ObjPtr* lists_[Columns] = {};

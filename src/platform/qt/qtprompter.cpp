@@ -5,7 +5,7 @@
 #include <QWidget>
 
 PromptAnswer QtPrompter::Ask(const PromptRequest& request) {
-    QMessageBox box(parent_);
+    QMessageBox box(request.noOwner ? nullptr : parent_);
     // Texts are shown as they are: a name from a file never becomes markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(request.text));

@@ -7,7 +7,8 @@ class QWidget;
 
 class QtPrompter final : public Prompter {
 public:
-    // Boxes are owned by the parent's window (none: no owner).
+    // Boxes are owned by the parent's window (none: no owner), except those
+    // asked for without an owner.
     explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
 

@@ -72,6 +72,8 @@ TEST_F(JoystickTest, DetectionNeedsAStickThatAnswers) {
         EXPECT_EQ(prompter.Asked().back().text, "No Joystick");
         EXPECT_EQ(prompter.Asked().back().caption, "WARNING");
         EXPECT_EQ(prompter.Asked().back().icon, PromptIcon::Warning);
+        EXPECT_EQ(prompter.Asked().back().buttons, PromptButtons::Ok);
+        EXPECT_TRUE(prompter.Asked().back().noOwner);
         JoyReading r{1, 1, 1, 1, 1, 1};
         none.Read(r);
         EXPECT_EQ(r.x | r.y | r.button1 | r.button2 | r.xEnd | r.yEnd, 0);
