@@ -123,8 +123,21 @@ uint32_t ChooseParts(DrawObj& d, const StdWall& w, const Piece& p, const Heights
     const int32_t bandTop = upper ? std::max(h.farCeiling, bandBottom) : std::max(h.nearCeiling, bandBottom);
     const int floorWhere = HeightRow(p, h.nearFloor, d.rows[LowerBottom], d.rowSteps[LowerBottom]);
     const int ceilingWhere = HeightRow(p, h.nearCeiling, d.rows[UpperTop], d.rowSteps[UpperTop]);
-    HeightRow(p, bandBottom, d.rows[MiddleBottom], d.rowSteps[MiddleBottom]);
-    HeightRow(p, bandTop, d.rows[MiddleTop], d.rowSteps[MiddleTop]);
+    // The band's edges are mostly the floor and the ceiling themselves
+    // (no step to the far room): their rows are the same.
+    const auto bandEdge = [&](int32_t height, DrawRow row) {
+        if (height == h.nearFloor) {
+            d.rows[row] = d.rows[LowerBottom];
+            d.rowSteps[row] = d.rowSteps[LowerBottom];
+        } else if (height == h.nearCeiling) {
+            d.rows[row] = d.rows[UpperTop];
+            d.rowSteps[row] = d.rowSteps[UpperTop];
+        } else {
+            HeightRow(p, height, d.rows[row], d.rowSteps[row]);
+        }
+    };
+    bandEdge(bandBottom, MiddleBottom);
+    bandEdge(bandTop, MiddleTop);
     const bool peg = w.flags & Wall::Peg;
     if (lower) {
         flags |= DrawFlag::Lower;
