@@ -419,4 +419,5 @@ void BuildBSPTree(BSPTree& tree, WallFile& walls) {
     for (BSPNode* n : order) tree.Add(n);
     for (auto& m : c.made) m.release();
     tree.root = root;
+    tree.FindOverhangs();
 }

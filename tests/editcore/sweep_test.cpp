@@ -157,6 +157,39 @@ TEST_F(CameraSweep, EveryColumnIsDrawnWhereWallsShareTheirEnds) {
     EXPECT_EQ(gapFrames, 0u) << "frames with undrawn pixels of " << frames << ":" << firstGaps;
 }
 
+// Frames a wide sweep found with a gap, each with what left it.
+TEST_F(CameraSweep, FramesThatLeftAColumnOpen) {
+    struct Case {
+        const char* name;
+        uint32_t seed;
+        Pose pose;
+    };
+    const Case cases[] = {
+        // A cut piece whose truncated end lies beyond the splitter that cut
+        // its wall: nearer there than a solid wall the walk gave before it.
+        {"late overhang, nearer than a solid wall", 1045, {80650240, 119578624, 1569465, 906, -14}},
+        {"late overhang of a step", 1595, {63131648, 51908608, 10389988, 323, -24}},
+        // A one-unit cut piece given first, its end beyond a splitter: it
+        // closed a column the walls behind it share with it.
+        {"early overhang closing a shared column", 1058, {111325184, 107585536, 7086297, 985, 11}},
+        {"overhangs on both sides of one splitter", 1784, {40542208, 109174784, 568192, 91, -27}},
+        // A wall's end put on the front of a splitter by the 16.16 slope,
+        // though it lies behind the exact line.
+        {"end sided by the rounded slope", 1786, {27668480, 74944512, 1851666, 874, 13}},
+        {"overhang over four columns", 1187, {92295168, 28323840, 1191325, 210, -11}},
+        {"late overhang across a far splitter", 1389, {5795840, 87621632, 11850369, 70, -9}},
+        // The first column's ray passes a hair left of three walls' shared
+        // end, where their lines' order is the reverse of theirs.
+        {"ray beside a shared end", 1402, {63266816, 65806336, 1225228, 522, -29}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(c.seed);
+        const std::vector<int32_t> columns = GapColumns(c.pose);
+        EXPECT_TRUE(columns.empty()) << Describe(c.seed, c.pose, columns);
+    }
+}
+
 // The same over many more maps, for a search by hand:
 // WR_SWEEP="first last poses" sweeps maps first..last with that many poses
 // each, every map from its own generator state, and lists every gap.

@@ -133,6 +133,81 @@ void BSPTree::Clear() {
 
 void BSPTree::Link() {
     for (BSPNode* n : *this) n->Link();
+    FindOverhangs();
+}
+
+namespace {
+
+// Which side of node a's line the point is on, in the sense of a child of a
+// on `side` (1 front, 0 back): above 0 beyond the line (on the other
+// child's side), 0 on it, below 0 on its own side.
+int64_t Beyond(const BSPNode& a, int side, int32_t x, int32_t z) {
+    const int64_t dx = int64_t(a.x2) - a.x1, dz = int64_t(a.z2) - a.z1;
+    const int64_t cross = dx * (int64_t(z) - a.z1) - dz * (int64_t(x) - a.x1);
+    const bool leftIsFront = dx > 0 || (dx == 0 && dz > 0);
+    const int64_t front = leftIsFront ? cross : -cross;  // > 0 in front, as ExactSide
+    return side ? -front : front;
+}
+
+// n's end (ex, ez) towards (fx, fz) against the splitters above it: the
+// point of the segment at least as far from the end as every line the end
+// lies beyond, or false when it lies beyond none.
+bool OverhangOf(const std::vector<std::pair<const BSPNode*, int>>& path, int32_t ex, int32_t ez, int32_t fx,
+                int32_t fz, int32_t& ox, int32_t& oz) {
+    // The farthest crossing as the fraction num / den of the way to (fx, fz).
+    __int128 num = 0, den = 1;
+    bool any = false;
+    for (auto [a, side] : path) {
+        const int64_t be = Beyond(*a, side, ex, ez);
+        if (be <= 0) continue;
+        const int64_t bf = Beyond(*a, side, fx, fz);
+        any = true;
+        if (bf >= 0) {  // the whole segment lies beyond
+            num = den = 1;
+            break;
+        }
+        // The line is crossed be / (be - bf) of the way.
+        if (__int128(be) * den > num * (__int128(be) - bf)) num = be, den = __int128(be) - bf;
+    }
+    if (!any) return false;
+    // Rounded away from the end, so that the point is not nearer to it.
+    auto along = [&](int64_t d) {
+        const __int128 p = __int128(d) * num;
+        const __int128 q = p / den;
+        return static_cast<int32_t>(q * den == p ? q : (p < 0 ? q - 1 : q + 1));
+    };
+    ox = ex + along(int64_t(fx) - ex);
+    oz = ez + along(int64_t(fz) - ez);
+    return true;
+}
+
+}  // namespace
+
+void BSPTree::FindOverhangs() {
+    for (BSPNode* n : *this) n->overhangEnds = 0;
+    if (!root) return;
+    // Depth first without recursion: each node with the splitters above it
+    // and the side of each it lies on.
+    struct Todo {
+        BSPNode* node;
+        size_t depth;
+        const BSPNode* parent;
+        int side;
+    };
+    std::vector<std::pair<const BSPNode*, int>> path;
+    std::vector<Todo> todo{{root, 0, nullptr, 0}};
+    size_t visited = 0;
+    while (!todo.empty() && visited++ <= Count()) {
+        const Todo t = todo.back();
+        todo.pop_back();
+        path.resize(t.depth ? t.depth - 1 : 0);
+        if (t.parent) path.push_back({t.parent, t.side});
+        BSPNode& n = *t.node;
+        if (OverhangOf(path, n.x1, n.z1, n.x2, n.z2, n.overX1, n.overZ1)) n.overhangEnds |= 1;
+        if (OverhangOf(path, n.x2, n.z2, n.x1, n.z1, n.overX2, n.overZ2)) n.overhangEnds |= 2;
+        if (n.back) todo.push_back({n.back, t.depth + 1, &n, 0});
+        if (n.front) todo.push_back({n.front, t.depth + 1, &n, 1});
+    }
 }
 
 void BSPTree::Unlink() {

@@ -80,6 +80,15 @@ public:
     int64_t slope = 0;
     int32_t textureOffset = 0;
     uint32_t wallFlags = 0;  // not stored
+    // Not stored, found by BSPTree::FindOverhangs: cut points are truncated
+    // to whole units and sides are taken from the 16.16 slope, so an end of
+    // a segment may lie a fraction of a unit beyond the line of a splitter
+    // above it, on the side the walk visits at the other time. Bit 0 says
+    // end 1 does, bit 1 end 2; (overX1, overZ1) and (overX2, overZ2) are
+    // points of the segment at least as far from that end as the farthest
+    // of those lines: the part between overhangs its place in the order.
+    uint8_t overhangEnds = 0;
+    int32_t overX1 = 0, overZ1 = 0, overX2 = 0, overZ2 = 0;
     Wall* wall = nullptr;
     Rect frontBox, backBox;
     BSPNode* front = nullptr;
@@ -106,6 +115,9 @@ public:
     // sub-map current.
     void Link();
     void Unlink();
+    // Marks the parts of segments that lie beyond a splitter above them
+    // (BSPNode::overhangEnds); Link calls it, and so does the compiler.
+    void FindOverhangs();
 
     // The room holding (x, z); none for an empty tree.
     Room* Locate(int32_t x, int32_t z) const;

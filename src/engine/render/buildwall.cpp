@@ -42,6 +42,46 @@ bool ProjectPiece(const BSPNode& n, int32_t angle, Piece& p) {
     return true;
 }
 
+// The column of the map point (x, z), rounded down; false when it is not
+// ahead of the near plane.
+bool PointColumn(int32_t x, int32_t z, int32_t& column) {
+    int32_t X, Z;
+    if (!ViewTransformPoint(X, Z, x, z) || Z <= 0) return false;
+    column = Saturate32(int64_t(160) * 65536 + (int64_t(X) * (int64_t(1) << 24)) / Z) >> 16;
+    return true;
+}
+
+// The columns where the ray may meet a part of the node's segment that lies
+// beyond a splitter above it (BSPNode::overhangEnds), one column wider on
+// either side, in increasing order; answers how many runs.
+int OverhangColumns(const BSPNode& n, const Piece& p, int32_t (*runs)[2]) {
+    int count = 0;
+    auto add = [&](int32_t ex, int32_t ez, int32_t ox, int32_t oz) {
+        int32_t c1, c2;
+        if (!PointColumn(ex, ez, c1) || !PointColumn(ox, oz, c2)) {
+            c1 = p.first;  // part of it behind the eye: all of the piece
+            c2 = p.last;
+        }
+        runs[count][0] = std::min(c1, c2) - 1;
+        runs[count][1] = std::max(c1, c2) + 1;
+        ++count;
+    };
+    if (n.overhangEnds & 1) add(n.x1, n.z1, n.overX1, n.overZ1);
+    if (n.overhangEnds & 2) add(n.x2, n.z2, n.overX2, n.overZ2);
+    if (count == 2) {
+        if (runs[1][0] < runs[0][0]) std::swap(runs[0], runs[1]);
+        if (runs[1][0] <= runs[0][1] + 1) {
+            runs[0][1] = std::max(runs[0][1], runs[1][1]);
+            count = 1;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        runs[i][0] = std::max(runs[i][0], p.first);
+        runs[i][1] = std::min(runs[i][1], p.last);
+    }
+    return count;
+}
+
 // The row of height h at the piece's first column and its step per column;
 // the answer of ProjectHeights (-1 below the window, 1 above, else 0).
 int HeightRow(const Piece& p, int32_t h, int32_t& row, int32_t& step) {
@@ -233,7 +273,14 @@ void BuildWallTable(GameObj* obj, void* context) {
 
     Piece p;
     if (!ProjectPiece(*visit->node, w->angle, p)) return;
-    if (!CurrentDrawTable->RangeOpen(p.first, p.last)) return;
+    // A part of the segment beyond a splitter above it may be nearer than
+    // walls the walk gave before it, or farther than walls it gives after:
+    // in its columns it neither needs them open nor closes them.
+    int32_t loose[2][2];
+    const int looseRuns = portal || !visit->node->overhangEnds ? 0 : OverhangColumns(*visit->node, p, loose);
+    bool anyLoose = false;
+    for (int i = 0; i < looseRuns; ++i) anyLoose |= loose[i][0] <= loose[i][1];
+    if (!anyLoose && !CurrentDrawTable->RangeOpen(p.first, p.last)) return;
 
     // The near room's effects and things, once per frame; they may move its
     // floor or ceiling or change its light, so they run before it is read.
@@ -251,7 +298,9 @@ void BuildWallTable(GameObj* obj, void* context) {
     d->flags = ChooseParts(*d, *w, p, h, *nearRoom, flags);
 
     int inserted;
-    if (!portal)
+    if (anyLoose)
+        inserted = CurrentDrawTable->InsertLoose(d, loose, looseRuns);
+    else if (!portal)
         inserted = (d->flags & DrawFlag::Closes) ? CurrentDrawTable->InsertSolid(d)
                                                  : CurrentDrawTable->InsertTransparent(d);
     else

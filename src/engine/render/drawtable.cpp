@@ -94,6 +94,23 @@ bool SharesEnd(const DrawObj& a, const DrawObj& b) {
         if ((da < 0) != (db < 0)) std::swap(lhs, rhs);
         return lhs < rhs ? -1 : lhs > rhs ? 1 : 0;
     };
+    // A record's first or last column is taken from its end's column
+    // truncated: the column's ray may pass a hair beside the shared end,
+    // missing both segments, where their lines' order is the reverse of
+    // theirs. Then the order is the one just past the end, on their side.
+    const int32_t vx = (a.end1 == b.end1 || a.end1 == b.end2) ? a.X1 : a.X2;
+    const int32_t vz = (a.end1 == b.end1 || a.end1 == b.end2) ? a.Z1 : a.Z2;
+    const bool aFromEnd1 = a.X1 == vx && a.Z1 == vz, bFromEnd1 = b.X1 == vx && b.Z1 == vz;
+    const int32_t awx = aFromEnd1 ? a.X2 : a.X1, awz = aFromEnd1 ? a.Z2 : a.Z1;
+    const int32_t bwx = bFromEnd1 ? b.X2 : b.X1, bwz = bFromEnd1 ? b.Z2 : b.Z1;
+    // Below 0 when the point lies right of the ray (a larger column).
+    const auto side = [&](int32_t px, int32_t pz) {
+        const __int128 c = __int128(x - 160) * pz - __int128(256) * px;
+        return c > 0 ? 1 : c < 0 ? -1 : 0;
+    };
+    const int sv = side(vx, vz);
+    if (vz > 0 && awz > 0 && bwz > 0 && sv != 0 && side(awx, awz) == sv && side(bwx, bwz) == sv)
+        return order(__int128(x - 160) * 16 + (sv < 0 ? 1 : -1), 256 * 16);
     if (const int o = order(x - 160, 256)) return o;
     // A sixteenth of a column to the side the records extend to.
     const int32_t towards = a.lastColumn > x || b.lastColumn > x ? 1 : (a.firstColumn < x || b.firstColumn < x ? -1 : 0);
@@ -249,6 +266,37 @@ int DrawTable::InsertSprite(DrawObj* d) {
     return 1;
 }
 
+int DrawTable::InsertLoose(DrawObj* d, const int32_t (*loose)[2], int count) {
+    const int32_t a = d->firstColumn, b = d->lastColumn;
+    const bool solid = d->flags & DrawFlag::Closes;
+    int entered = 0;
+    auto normal = [&](int32_t f, int32_t l) {
+        if (f > l) return;
+        d->firstColumn = f;
+        d->lastColumn = l;
+        entered |= solid ? Insert<Solid>(d, 0, 0) : Insert<Transparent>(d, 0, 0);
+    };
+    int32_t from = a;
+    for (int i = 0; i < count; ++i) {
+        const int32_t f = std::max({loose[i][0], from, ViewWindow.left});
+        const int32_t l = std::min({loose[i][1], b, ViewWindow.right});
+        if (f > l) continue;
+        normal(from, f - 1);
+        if (TheObjPtrPool.Has(2)) {
+            Push(f, ObjPtr::Start, d);
+            Push(l + 1, ObjPtr::End, d);
+            entered = 1;
+        } else {
+            TheObjPtrPool.Refused();
+        }
+        from = l + 1;
+    }
+    normal(from, b);
+    d->firstColumn = a;
+    d->lastColumn = b;
+    return entered;
+}
+
 namespace {
 
 // X1 (Z2 - Z1) - Z1 (X2 - X1) = X1 Z2 - Z1 X2 of the record's line. Each
@@ -290,6 +338,9 @@ int32_t ColumnsKeptWide(__int128 g, __int128 slope) {
 // and the answer can change only where one of them changes sign.
 int OrderAtSharedEndFast(const DrawObj& a, const DrawObj& b, int32_t x, int32_t& kept) {
     kept = 0;
+    // Only in a record's first or last column may the ray pass beside the ends.
+    if (x == a.firstColumn || x == a.lastColumn || x == b.firstColumn || x == b.lastColumn)
+        return OrderAtSharedEnd(a, b, x);
     const int64_t rx = x - 160;
     const int64_t uza = int64_t(a.Z2) - a.Z1, uzb = int64_t(b.Z2) - b.Z1;
     // Each term is below 2^41: the denominators need no wide arithmetic.

@@ -36,6 +36,12 @@ public:
     int InsertPortal(DrawObj* d, int32_t nearestDepth, uint32_t portalCode);
     // The range clipped to the view window, whatever is open there.
     int InsertSprite(DrawObj* d);
+    // A wall piece with `count` (at most 2) runs of loose columns, in
+    // increasing order: outside them as InsertSolid or InsertTransparent by
+    // the record's Closes flag; in them the record enters every column,
+    // open or closed, and closes none, so that the column sweep's depth
+    // order alone decides what it hides and what hides it.
+    int InsertLoose(DrawObj* d, const int32_t (*loose)[2], int count);
 
     bool AnyColumnOpen() const { return holeHead_.next != &holeTail_; }
     // Whether column x is still open.

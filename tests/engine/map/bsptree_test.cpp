@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/bsptrees.h"
@@ -288,6 +289,52 @@ TEST_F(BSPTest, SetFromWallTakesTheWallsEnds) {
     EXPECT_EQ(n.wallFlags, 0x1234u);
     EXPECT_EQ(n.textureOffset, 0);
     EXPECT_EQ(n.wall, w);
+}
+
+}  // namespace
+
+namespace {
+
+// A node below the root whose ends are given; the root's line runs from
+// (0, 0) to (100, 30), front above it.
+struct OverhangCase {
+    const char* name;
+    bool inFront;  // the node is the root's front child
+    int32_t x1, z1, x2, z2;
+    uint8_t ends;  // which ends lie beyond the root's line
+};
+
+TEST_F(BSPTest, OverhangsAreTheEndsBeyondASplitterAbove) {
+    const OverhangCase cases[] = {
+        {"above, in front", true, 10, 10, 40, 40, 0},
+        {"end 1 on the line", true, 10, 3, 40, 40, 0},
+        {"end 1 a hair below, in front", true, 10, 2, 40, 40, 1},
+        {"end 2 a hair below, in front", true, 40, 40, 50, 14, 2},
+        {"end 2 a hair above, behind", false, 40, 0, 50, 16, 2},
+        {"wholly below, in front", true, 20, 0, 30, 1, 3},
+    };
+    for (const OverhangCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.Clear();
+        BSPNode* root = Node(tree, 0, 0, 100, 30, nullptr);
+        BSPNode* n = Node(tree, c.x1, c.z1, c.x2, c.z2, nullptr);
+        (c.inFront ? root->front : root->back) = n;
+        tree.root = root;
+        tree.FindOverhangs();
+        EXPECT_EQ(root->overhangEnds, 0);
+        EXPECT_EQ(n->overhangEnds, c.ends);
+        // An overhanging part reaches at least to the root's line; a node
+        // wholly beyond it overhangs from end to end.
+        auto side = [](int32_t x, int32_t z) { return int64_t(100) * z - int64_t(30) * x; };
+        if (c.ends == 3) {
+            EXPECT_EQ(std::make_pair(n->overX1, n->overZ1), std::make_pair(c.x2, c.z2));
+            EXPECT_EQ(std::make_pair(n->overX2, n->overZ2), std::make_pair(c.x1, c.z1));
+        } else if (c.ends == 1) {
+            EXPECT_LE(side(n->overX1, n->overZ1) * side(c.x1, c.z1), 0);
+        } else if (c.ends == 2) {
+            EXPECT_LE(side(n->overX2, n->overZ2) * side(c.x2, c.z2), 0);
+        }
+    }
 }
 
 }  // namespace
