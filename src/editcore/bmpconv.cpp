@@ -79,8 +79,8 @@ bool BinarySides(const std::string& path, const BitMap& bm, int32_t& w, int32_t&
     w = bm.width;
     h = bm.height;
     if (Log2(w) >= 0 && Log2(h) >= 0) return true;
-    if (ShowPrompt(path + "\nIs not even binary sized !\nConvert to closest smaller size ?", "WARNING",
-                   PromptButtons::OkCancel, PromptIcon::Question) != PromptAnswer::Ok)
+    if (ShowUnownedPrompt(path + "\nIs not even binary sized !\nConvert to closest smaller size ?", "WARNING",
+                          PromptButtons::OkCancel, PromptIcon::Question) != PromptAnswer::Ok)
         return false;
     if (Log2(w) < 0) w = PowerBelow(w);
     if (Log2(h) < 0) h = PowerBelow(h);

@@ -102,7 +102,8 @@ void MakeRoom(bool deleteHeld) {
         Selection.SetWallRooms(nullptr);
         if (!elsewhere && CurrentMap) DeleteObject(*CurrentMap, room);
     } else if (elsewhere) {
-        ShowPrompt("Room is duplicated \nCreating a new room", "Info", PromptButtons::Ok, PromptIcon::Information);
+        ShowUnownedPrompt("Room is duplicated \nCreating a new room", "Info", PromptButtons::Ok,
+                          PromptIcon::Information);
         InsertRoom(static_cast<Room*>(room->Clone(0x22)));
     } else {
         char text[64];

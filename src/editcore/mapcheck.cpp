@@ -178,9 +178,9 @@ void CleanPictures(GameMap& map) {
     for (uint32_t i = 2; i < pictures.Count();) {
         Texture* t = pictures.At(i);
         if (!t)
-            ShowPrompt("!t", "Error", PromptButtons::Ok, PromptIcon::Information);
+            ShowUnownedPrompt("!t", "Error", PromptButtons::Ok, PromptIcon::Information);
         else if (!pictures.GetName(t))
-            ShowPrompt("!name", "Error", PromptButtons::Ok, PromptIcon::Information);
+            ShowUnownedPrompt("!name", "Error", PromptButtons::Ok, PromptIcon::Information);
         if (!IsTextureUsed(map, t)) {
             ForgetEditPicture(t);
             pictures.RemoveAt(i);
@@ -215,7 +215,7 @@ int CheckMap(int mode) {
                   CurrentRooms ? static_cast<int>(CurrentRooms->Count()) : 0,
                   CurrentThings ? static_cast<int>(CurrentThings->Count()) : 0,
                   CurrentTextures ? static_cast<int>(CurrentTextures->Count()) : 0);
-    ShowPrompt(text, "  SubMap data  ", PromptButtons::Ok, PromptIcon::Information);
+    ShowUnownedPrompt(text, "  SubMap data  ", PromptButtons::Ok, PromptIcon::Information);
     if (CurrentWalls)
         for (Wall* w : *CurrentWalls) CheckWall(*w);
     if (CurrentThings)
@@ -224,7 +224,7 @@ int CheckMap(int mode) {
     Selection.Clear();
     if (mode == 1) return static_cast<int>(MapCheckErrors.Count());
     if (MapCheckErrors.Count() == 0) {
-        ShowPrompt("No Errors!", "Map Check", PromptButtons::Ok, PromptIcon::Information);
+        ShowUnownedPrompt("No Errors!", "Map Check", PromptButtons::Ok, PromptIcon::Information);
         return 0;
     }
     if (CheckMapDialogHook) CheckMapDialogHook();
@@ -273,7 +273,7 @@ std::string Check(GameMap& map) {
         for (int32_t i = 0; i < map.Count(); ++i)
             if (bits & (1u << i)) text += std::to_string(i) + " ";
     }
-    ShowPrompt(text, "Check Map", PromptButtons::Ok, PromptIcon::Information);
+    ShowUnownedPrompt(text, "Check Map", PromptButtons::Ok, PromptIcon::Information);
     return text;
 }
 

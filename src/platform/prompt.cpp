@@ -33,6 +33,13 @@ PromptAnswer ShowPrompt(const PromptRequest& request) {
     return g_prompter->Ask(request);
 }
 
+PromptAnswer ShowUnownedPrompt(const std::string& text, const std::string& caption, PromptButtons buttons,
+                               PromptIcon icon) {
+    PromptRequest request{text, caption, buttons, icon};
+    request.noOwner = true;
+    return ShowPrompt(request);
+}
+
 NoModalPrompts::NoModalPrompts() { ++g_heldOff; }
 NoModalPrompts::~NoModalPrompts() { --g_heldOff; }
 bool ModalPromptsAllowed() { return g_heldOff == 0; }

@@ -44,6 +44,9 @@ Prompter* CurrentPrompter();
 PromptAnswer ShowPrompt(const std::string& text, const std::string& caption, PromptButtons buttons,
                         PromptIcon icon = PromptIcon::None);
 PromptAnswer ShowPrompt(const PromptRequest& request);
+// The same box shown on its own, not over the program's window.
+PromptAnswer ShowUnownedPrompt(const std::string& text, const std::string& caption, PromptButtons buttons,
+                               PromptIcon icon = PromptIcon::None);
 
 // While one of these lives, ShowPrompt opens nothing and answers silently.
 // The game holds one around every tick. Nests.

@@ -121,6 +121,7 @@ TEST_F(BmpConv, CutsSidesDownToPowersOfTwoWhenAsked) {
                 EXPECT_EQ(r.caption, "WARNING");
                 EXPECT_EQ(r.buttons, PromptButtons::OkCancel);
                 EXPECT_EQ(r.icon, PromptIcon::Question);
+                EXPECT_TRUE(r.noOwner);
             }
             ASSERT_EQ(img != nullptr, c.made);
             if (!img) continue;

@@ -227,6 +227,7 @@ TEST_F(EditToolsTest, MakeRoomOverItsFiveCases) {
     tool.RButtonDown(0, 0);
     ASSERT_EQ(prompts.Asked().size(), 2u);
     EXPECT_EQ(prompts.Asked()[1].text, "Room is duplicated \nCreating a new room");
+    EXPECT_TRUE(prompts.Asked()[1].noOwner);
     ASSERT_EQ(CurrentRooms->Count(), 2u);
     Room* copy = (*CurrentRooms)[1];
     EXPECT_EQ(roomsOfLoop(1128, 128), std::set<Room*>{copy});

@@ -57,6 +57,8 @@ TEST_F(MapCheckTest, AConsistentRoomHasNoFindings) {
     ASSERT_EQ(prompts.Asked().size(), 3u);
     EXPECT_EQ(prompts.Asked()[2].text, "No Errors!");
     EXPECT_EQ(prompts.Asked()[2].caption, "Map Check");
+    EXPECT_TRUE(prompts.Asked()[0].noOwner);
+    EXPECT_TRUE(prompts.Asked()[2].noOwner);
 }
 
 TEST_F(MapCheckTest, OneFixturePerFinding) {
@@ -144,6 +146,7 @@ TEST_F(MapCheckTest, MapWideSummaryNamesTheSubMapsWithFindings) {
     map->SelectSubMap(-1);
     EXPECT_EQ(Check(*map), "Errors in submap: 1 2 ");
     EXPECT_EQ(prompts.Asked().back().caption, "Check Map");
+    EXPECT_TRUE(prompts.Asked().back().noOwner);
     EXPECT_EQ(CurrentWalls, &Sub(0).walls);
     for (int i : {1, 2}) Sub(i).walls.Flush(myShouldDelete::Delete);
     EXPECT_EQ(Check(*map), "No Errors");

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -88,52 +90,92 @@ bool InsideBy(const mapgen::Cell& c, double x, double z, double margin) {
     return true;
 }
 
-TEST_F(CameraSweep, EveryColumnIsDrawnWhereWallsShareTheirEnds) {
-    uint32_t state = 12345;
+// The columns of the view window with a pixel left undrawn at pose p.
+std::vector<int32_t> GapColumns(const Pose& p) {
+    SetCamera(TheCamera, p.x, p.z, p.y, p.angle, p.pitch);
+    std::memset(FrameBuffer, Sentinel, sizeof FrameBuffer);
+    TheFrameRenderer.Draw();
+    std::vector<int32_t> columns;
+    for (int32_t col = ViewWindow.left; col <= ViewWindow.right; ++col)
+        for (int32_t r = ViewWindow.bottom; r <= ViewWindow.top; ++r)
+            if (FrameBuffer[size_t(r) * FrameWidth + size_t(col)] == Sentinel) {
+                columns.push_back(col);
+                break;
+            }
+    return columns;
+}
+
+std::string Describe(uint32_t seed, const Pose& p, const std::vector<int32_t>& columns) {
+    std::string s = "map " + std::to_string(seed) + " eye " + std::to_string(p.x) + "," + std::to_string(p.z) + "," +
+                    std::to_string(p.y) + " angle " + std::to_string(p.angle) + " pitch " + std::to_string(p.pitch) +
+                    ": column";
+    for (int32_t col : columns) s += " " + std::to_string(col);
+    return s;
+}
+
+// Draws `poses` random poses well inside the cells of the built map, from
+// the generator `state`; calls gap(pose, columns) for each frame with a gap.
+// Answers the number of frames drawn.
+template <typename Gap>
+uint32_t SweepPoses(const std::vector<mapgen::Cell>& cells, uint32_t& state, uint32_t poses, Gap gap) {
     auto next = [&state](uint32_t range) {
         state = state * 1103515245u + 12345u;
         return (state >> 8) % range;
     };
+    uint32_t frames = 0;
+    for (uint32_t i = 0; i < poses;) {
+        const mapgen::Cell& c = cells[next(uint32_t(cells.size()))];
+        // A random point of the cell's box; kept when well inside.
+        int32_t lx = INT32_MAX, hx = INT32_MIN, lz = INT32_MAX, hz = INT32_MIN;
+        for (auto [px, pz] : c.corners) lx = std::min(lx, px), hx = std::max(hx, px), lz = std::min(lz, pz), hz = std::max(hz, pz);
+        const int32_t x = lx * 16 + int32_t(next(uint32_t(hx - lx) * 16 + 1));
+        const int32_t z = lz * 16 + int32_t(next(uint32_t(hz - lz) * 16 + 1));
+        if (!InsideBy(c, x / 16.0, z / 16.0, 24)) continue;
+        ++i;
+        // Between floor and ceiling, looking anywhere, a little up or down.
+        const int32_t lo = c.room->floorHeight + 8, hi = c.room->ceilingHeight - 8;
+        const Pose p{x << 12, z << 12, (lo << 16) + int32_t(next(uint32_t(hi - lo) << 16)), int32_t(next(1024)),
+                     int32_t(next(61)) - 30};
+        const std::vector<int32_t> columns = GapColumns(p);
+        ++frames;
+        if (!columns.empty()) gap(p, columns);
+    }
+    return frames;
+}
+
+TEST_F(CameraSweep, EveryColumnIsDrawnWhereWallsShareTheirEnds) {
+    uint32_t state = 12345;
     constexpr uint32_t Maps = 12, PosesPerMap = 800;
     uint32_t frames = 0, gapFrames = 0;
     std::string firstGaps;
     for (uint32_t seed = 1; seed <= Maps; ++seed) {
         Build(seed);
-        for (uint32_t i = 0; i < PosesPerMap;) {
-            const mapgen::Cell& c = cells[next(uint32_t(cells.size()))];
-            // A random point of the cell's box; kept when well inside.
-            int32_t lx = INT32_MAX, hx = INT32_MIN, lz = INT32_MAX, hz = INT32_MIN;
-            for (auto [px, pz] : c.corners) lx = std::min(lx, px), hx = std::max(hx, px), lz = std::min(lz, pz), hz = std::max(hz, pz);
-            const int32_t x = lx * 16 + int32_t(next(uint32_t(hx - lx) * 16 + 1));
-            const int32_t z = lz * 16 + int32_t(next(uint32_t(hz - lz) * 16 + 1));
-            if (!InsideBy(c, x / 16.0, z / 16.0, 24)) continue;
-            ++i;
-            // Between floor and ceiling, looking anywhere, a little up or down.
-            const int32_t lo = c.room->floorHeight + 8, hi = c.room->ceilingHeight - 8;
-            const Pose p{x << 12, z << 12, (lo << 16) + int32_t(next(uint32_t(hi - lo) << 16)), int32_t(next(1024)),
-                         int32_t(next(61)) - 30};
-            SetCamera(TheCamera, p.x, p.z, p.y, p.angle, p.pitch);
-            std::memset(FrameBuffer, Sentinel, sizeof FrameBuffer);
-            TheFrameRenderer.Draw();
-            ++frames;
-            std::vector<int32_t> columns;
-            for (int32_t col = ViewWindow.left; col <= ViewWindow.right; ++col)
-                for (int32_t r = ViewWindow.bottom; r <= ViewWindow.top; ++r)
-                    if (At(col, r) == Sentinel) {
-                        columns.push_back(col);
-                        break;
-                    }
-            if (columns.empty()) continue;
-            ++gapFrames;
-            if (gapFrames <= 5) {
-                firstGaps += "\n  map " + std::to_string(seed) + " eye " + std::to_string(p.x) + "," +
-                             std::to_string(p.z) + "," + std::to_string(p.y) + " angle " + std::to_string(p.angle) +
-                             " pitch " + std::to_string(p.pitch) + ": column";
-                for (int32_t col : columns) firstGaps += " " + std::to_string(col);
-            }
-        }
+        frames += SweepPoses(cells, state, PosesPerMap, [&](const Pose& p, const std::vector<int32_t>& columns) {
+            if (++gapFrames <= 5) firstGaps += "\n  " + Describe(seed, p, columns);
+        });
     }
     EXPECT_EQ(gapFrames, 0u) << "frames with undrawn pixels of " << frames << ":" << firstGaps;
+}
+
+// The same over many more maps, for a search by hand:
+// WR_SWEEP="first last poses" sweeps maps first..last with that many poses
+// each, every map from its own generator state, and lists every gap.
+TEST_F(CameraSweep, DISABLED_Wide) {
+    const char* spec = std::getenv("WR_SWEEP");
+    uint32_t first = 100, last = 109, poses = 1000;
+    if (spec) std::sscanf(spec, "%u %u %u", &first, &last, &poses);
+    uint32_t frames = 0, gapFrames = 0;
+    for (uint32_t seed = first; seed <= last; ++seed) {
+        Build(seed);
+        uint32_t state = seed * 2654435761u;
+        frames += SweepPoses(cells, state, poses, [&](const Pose& p, const std::vector<int32_t>& columns) {
+            ++gapFrames;
+            std::printf("GAP %s\n", Describe(seed, p, columns).c_str());
+            std::fflush(stdout);
+        });
+    }
+    std::printf("SWEPT %u frames, %u with gaps\n", frames, gapFrames);
+    EXPECT_EQ(gapFrames, 0u);
 }
 
 }  // namespace

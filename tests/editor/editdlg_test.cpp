@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <memory>
@@ -15,6 +16,9 @@
 #include "engine/objects/room.h"
 #include "engine/objects/wall.h"
 #include "engine/render/drawobj.h"
+#include "editor/dialogs/dialogkit.h"
+#include "editor/dialogs/newtexdlgs.h"
+#include "platform/null/scripted_prompter.h"
 #include "support/qtapp.h"
 
 namespace {
@@ -129,6 +133,26 @@ TEST_F(EditDlgTest, EditLeftRoomReadsTheReplacedRoomBack) {
     auto* light = Control<QScrollBar>(*panel, EditPanelModel::BarLight);
     light->setValue(light->value() + 3);
     EXPECT_EQ(neu->floorLight, 3);
+}
+
+TEST_F(EditDlgTest, NewPictureDoneWithoutAConversionIsRefused) {
+    panel->SetTarget(FloorPick(), 8);
+    Texture* const floor = front->floorTexture;
+    ScriptedPrompter prompts;
+    SetPrompter(&prompts);
+    QTimer::singleShot(0, [] {
+        auto* dlg = dynamic_cast<NewTextureDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        Control<QPushButton>(*dlg, DialogId::Ok)->click();
+    });
+    auto* item = panel->findChild<QAction*>(ControlName(205));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    SetPrompter(nullptr);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked()[0].text, "Unknown texture type!");
+    EXPECT_EQ(prompts.Asked()[0].caption, "ERROR");
+    EXPECT_EQ(front->floorTexture, floor);
 }
 
 TEST_F(EditDlgTest, MenuItemsFollowTheTarget) {

@@ -77,7 +77,9 @@ EditPanelDialogs EditorDialogs() {
     d.newTexture = [](QWidget* parent) -> std::optional<std::string> {
         std::string name;
         NewTextureDlg dlg(parent, name);
-        if (dlg.Execute() != DialogId::Ok || name.empty()) return std::nullopt;
+        // Done without a conversion leaves the name empty: the panel refuses it
+        // like any other name without an extension.
+        if (dlg.Execute() != DialogId::Ok) return std::nullopt;
         return name;
     };
     d.browseTexture = [](QWidget* parent, const std::string& current, int filter) -> std::optional<std::string> {

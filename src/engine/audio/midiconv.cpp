@@ -225,7 +225,7 @@ MidiConversion ConvertMidiImage(const uint8_t* data, size_t size) {
 const std::string& MidiToMusError() { return g_lastError; }
 
 void MidiToMusMessage(const std::string& text) {
-    ShowPrompt(text, "MidiToMus", PromptButtons::Ok, PromptIcon::Information);
+    ShowUnownedPrompt(text, "MidiToMus", PromptButtons::Ok, PromptIcon::Information);
 }
 
 int ConvertMidiToMus(const std::string& midiPath, const std::string& musPath) {

@@ -95,12 +95,7 @@ void NotCalibratedWarning() {
 }  // namespace
 
 void NoJoystickWarning() {
-    PromptRequest box;
-    box.text = "No Joystick";
-    box.caption = "WARNING";
-    box.icon = PromptIcon::Warning;
-    box.noOwner = true;
-    ShowPrompt(box);
+    ShowUnownedPrompt("No Joystick", "WARNING", PromptButtons::Ok, PromptIcon::Warning);
 }
 
 Joystick::Joystick(int n) : number_(n) { enabled = Detect() ? 1 : 0; }
