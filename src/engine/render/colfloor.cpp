@@ -122,9 +122,17 @@ template <int32_t (*RelHeightOf)(int32_t), typename MakePainter>
     const uint16_t keep = d.room ? f.number : FloorKeyTable::NoSurface;
     // Without a number of its own the surface asks every entry.
     const bool askEntries = f.mayPass && f.number == FloorKeyTable::Unnumbered;
+    // What every row needs, read once: the frame's byte stores could alias
+    // any of it and have it read again for each row.
+    const Room* const room = d.room;
+    const int32_t relHeight = f.relHeight, horizon = f.horizon, c0 = f.c0, r1 = f.r1;
+    const int shift = DepthShift;
+    const uint8_t* const shadeMap = ShadeMap;
+    const int32_t maxLevel = MaxShadeLevel;
+    uint8_t* const blockTop = Pixel(160 + c0, 0);
     int32_t r = f.r;
     for (;;) {
-        const int32_t end = f.mayPass && !askEntries ? FirstRow<true>(r, f.r1, f.number) : f.r1 + 1;
+        const int32_t end = f.mayPass && !askEntries ? FirstRow<true>(r, r1, f.number) : r1 + 1;
         for (; r < end; ++r) {
             // An unnumbered row whose entry shows it painted is passed over;
             // it takes the surface's number, which its entry names.
@@ -133,22 +141,27 @@ template <int32_t (*RelHeightOf)(int32_t), typename MakePainter>
                 continue;
             }
             FloorRowEntry& e = FloorRowCache[r];
-            if (e.relHeight != f.relHeight || e.horizon != f.horizon) {
-                e.depth = RowDepth(f.relHeight, r, f.horizon);
-                e.relHeight = f.relHeight;
-                e.horizon = f.horizon;
+            if (e.relHeight != relHeight || e.horizon != horizon) {
+                e.depth = RowDepth(relHeight, r, horizon);
+                e.relHeight = relHeight;
+                e.horizon = horizon;
             }
-            e.room = d.room;
-            e.block = f.c0;
+            e.room = room;
+            e.block = c0;
             FloorKeys.Drop(FloorRowKeys[r]);
             FloorRowKeys[r] = keep;
-            paint(Pixel(160 + f.c0, r), f.j, last, ShadeMapRow((e.depth >> DepthShift) - light), e.depth, f.c0);
+            const int32_t depth = e.depth;
+            // ShadeMapRow((depth >> DepthShift) - light) from the values read above.
+            int32_t level = (depth >> shift) - light;
+            level = level < 0 ? 0 : level > maxLevel ? maxLevel : level;
+            const uint8_t* shade = shadeMap ? shadeMap + static_cast<uint32_t>(level) * 256u : IdentityShadeRow.data();
+            paint(blockTop + static_cast<size_t>(r) * FrameWidth, j, last, shade, depth, c0);
         }
-        if (r <= f.r1) r = FirstRow<false>(r, f.r1, f.number);
-        if (r > f.r1) break;
+        if (r <= r1) r = FirstRow<false>(r, r1, f.number);
+        if (r > r1) break;
     }
     // Every row of the span keeps the surface's number now.
-    if (HasRun(keep)) FloorKeys.Extend(keep, f.r0, f.r1);
+    if (HasRun(keep)) FloorKeys.Extend(keep, f.r0, r1);
 }
 
 // A floor or ceiling column. Every row of the span is painted from this
