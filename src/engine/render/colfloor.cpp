@@ -100,7 +100,7 @@ struct SpanRows {
 template <int32_t (*RelHeightOf)(int32_t), typename MakePainter>
 [[gnu::noinline]] void PaintFloorRows(const DrawObj& d, int32_t value, SpanRows rows, MakePainter make) {
     const int32_t j = CurrentColumnOffset & 15;
-    FloorSpan f{&d, value, RelHeightOf(value), HorizonOffset(), CurrentColumnOffset & ~15, j, rows.r0, rows.r0,
+    FloorSpan f{&d, value, RelHeightOf(value), FloorKeys.Horizon(), CurrentColumnOffset & ~15, j, rows.r0, rows.r0,
                 rows.r1, rows.number, j != 0 && d.room};
     // The rows before the first one that differs were painted.
     if (f.mayPass) {
@@ -184,7 +184,7 @@ inline void FloorColumn(DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowT
         return;
     const int32_t c0 = CurrentColumnOffset & ~15, j = CurrentColumnOffset & 15;
     const uint16_t number =
-        d.room ? FloorKeys.Number(d.room, c0, RelHeightOf(value), HorizonOffset()) : FloorKeyTable::NoSurface;
+        d.room ? FloorKeys.Number(d.room, c0, RelHeightOf(value), FloorKeys.Horizon()) : FloorKeyTable::NoSurface;
     if (j != 0 && d.room && FloorKeys.Covers(number, s.r0, s.r1)) return;
     PaintFloorRows<RelHeightOf>(d, value, SpanRows{int16_t(s.r0), int16_t(s.r1), number}, make);
 }

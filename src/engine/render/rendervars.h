@@ -126,8 +126,19 @@ public:
     // the row, is given up. Any key may be passed.
     void Drop(uint16_t number) { runs_[number & RunMask] = Run{}; }
 
+    // HorizonOffset(), worked out again only when the camera's pitch is not
+    // the one it was last worked out for since the emptying.
+    int32_t Horizon() {
+        if (TheCamera.pitch != horizonPitch_) {
+            horizonPitch_ = TheCamera.pitch;
+            pitchHorizon_ = HorizonOffset();
+        }
+        return pitchHorizon_;
+    }
+
     // Forgets every number.
     void Clear() {
+        horizonPitch_ = INT64_MIN;
         used_ = 0;
         if (++stamp_ != 0) return;
         for (Slot& s : slots_) s = Slot{};
@@ -158,6 +169,8 @@ private:
         uint8_t lo = 255, hi = 0;
     };
     Run runs_[Slots];
+    int64_t horizonPitch_ = INT64_MIN;  // no pitch: none asked for yet
+    int32_t pitchHorizon_ = 0;
     int32_t horizon_ = 0;
     uint16_t used_ = 0;
     uint8_t stamp_ = 1;
