@@ -60,14 +60,23 @@ int32_t FirstRow(int32_t r, int32_t r1, uint16_t number) {
 #endif
 }
 
+// Relative heights: the flat floors from the eye's 16.16 height, the
+// textured ones from its whole part.
+int32_t FlatRelHeight(int32_t value) {
+    return Saturate32(static_cast<int64_t>(value) * 65536 - TheCamera.eyeYFixed);
+}
+int32_t TexturedRelHeight(int32_t value) {
+    return Saturate32((static_cast<int64_t>(value) - TheCamera.eyeY) * 65536);
+}
+
 // A floor or ceiling column's rows and surface, as found by FloorColumn.
 struct FloorSpan {
     const DrawObj* d;
     int32_t value, relHeight, horizon;
-    int32_t c0, j;  // the block's first column less 160, this column's place in it
-    int32_t r, r1;  // the first row to paint, the span's last row
+    int32_t c0, j;      // the block's first column less 160, this column's place in it
+    int32_t r0, r, r1;  // the span's first row, the first row to paint, its last row
     uint16_t number;
-    bool mayPass;   // rows painted in the block by the surface are passed over
+    bool mayPass;       // rows painted in the block by the surface are passed over
 };
 
 bool SameSurface(const FloorSpan& f, int32_t r) {
@@ -75,39 +84,84 @@ bool SameSurface(const FloorSpan& f, int32_t r) {
     return e.room == f.d->room && e.block == f.c0 && e.relHeight == f.relHeight && e.horizon == f.horizon;
 }
 
-// Paints the rows of the span from f.r on that its surface did not paint in
-// the block, each from the column's place to the block's end.
-template <typename MakePainter>
-[[gnu::noinline]] void PaintFloorRows(FloorSpan f, MakePainter make) {
+// A real surface number, one with a run of rows.
+bool HasRun(uint16_t number) { return number != FloorKeyTable::NoSurface && number != FloorKeyTable::Unnumbered; }
+
+// A column's span of rows and its surface's number, in one word.
+struct SpanRows {
+    int16_t r0, r1;
+    uint16_t number;
+};
+
+// Paints the rows of the span that its surface did not paint in the block,
+// each from the column's place to the block's end. Out of line, and with few
+// enough arguments to be jumped to: most columns pass over all their rows
+// before it is called.
+template <int32_t (*RelHeightOf)(int32_t), typename MakePainter>
+[[gnu::noinline]] void PaintFloorRows(const DrawObj& d, int32_t value, SpanRows rows, MakePainter make) {
+    const int32_t j = CurrentColumnOffset & 15;
+    FloorSpan f{&d, value, RelHeightOf(value), FloorKeys.Horizon(), CurrentColumnOffset & ~15, j, rows.r0, rows.r0,
+                rows.r1, rows.number, j != 0 && d.room};
+    // The rows before the first one that differs were painted.
+    if (f.mayPass) {
+        if (f.number == FloorKeyTable::Unnumbered) {
+            while (f.r <= f.r1 && SameSurface(f, f.r)) ++f.r;
+            if (f.r > f.r1) return;
+        } else {
+            f.r = FirstRow<false>(f.r, f.r1, f.number);
+            if (f.r > f.r1) {
+                FloorKeys.Extend(f.number, f.r0, f.r1);
+                return;
+            }
+        }
+    }
     const auto paint = make();
-    const DrawObj& d = *f.d;
     const int32_t right = ViewWindow.right < FrameWidth - 1 ? ViewWindow.right : FrameWidth - 1;
     const int32_t last = std::min(right - (160 + f.c0), int32_t(15));  // the view window may end the block
     const int32_t light = f.value == d.floorHeight ? d.floorLight : d.ceilingLight;
     const uint16_t keep = d.room ? f.number : FloorKeyTable::NoSurface;
     // Without a number of its own the surface asks every entry.
     const bool askEntries = f.mayPass && f.number == FloorKeyTable::Unnumbered;
+    // What every row needs, read once: the frame's byte stores could alias
+    // any of it and have it read again for each row.
+    const Room* const room = d.room;
+    const int32_t relHeight = f.relHeight, horizon = f.horizon, c0 = f.c0, r1 = f.r1;
+    const int shift = DepthShift;
+    const uint8_t* const shadeMap = ShadeMap;
+    const int32_t maxLevel = MaxShadeLevel;
+    uint8_t* const blockTop = Pixel(160 + c0, 0);
     int32_t r = f.r;
     for (;;) {
-        const int32_t end = f.mayPass && !askEntries ? FirstRow<true>(r, f.r1, f.number) : f.r1 + 1;
+        const int32_t end = f.mayPass && !askEntries ? FirstRow<true>(r, r1, f.number) : r1 + 1;
         for (; r < end; ++r) {
-            // An unnumbered row whose entry shows it painted is passed over.
-            if (f.mayPass && FloorRowKeys[r] == FloorKeyTable::Unnumbered && SameSurface(f, r)) continue;
-            FloorRowEntry& e = FloorRowCache[r];
-            if (e.relHeight != f.relHeight || e.horizon != f.horizon) {
-                e.depth = RowDepth(f.relHeight, r, f.horizon);
-                e.relHeight = f.relHeight;
-                e.horizon = f.horizon;
+            // An unnumbered row whose entry shows it painted is passed over;
+            // it takes the surface's number, which its entry names.
+            if (f.mayPass && FloorRowKeys[r] == FloorKeyTable::Unnumbered && SameSurface(f, r)) {
+                FloorRowKeys[r] = keep;
+                continue;
             }
-            e.room = d.room;
-            e.block = f.c0;
+            FloorRowEntry& e = FloorRowCache[r];
+            if (e.relHeight != relHeight || e.horizon != horizon) {
+                e.depth = RowDepth(relHeight, r, horizon);
+                e.relHeight = relHeight;
+                e.horizon = horizon;
+            }
+            e.room = room;
+            e.block = c0;
+            FloorKeys.Drop(FloorRowKeys[r]);
             FloorRowKeys[r] = keep;
-            paint(Pixel(160 + f.c0, r), f.j, last, ShadeMapRow((e.depth >> DepthShift) - light), e.depth, f.c0);
+            const int32_t depth = e.depth;
+            // ShadeMapRow((depth >> DepthShift) - light) from the values read above.
+            int32_t level = (depth >> shift) - light;
+            level = level < 0 ? 0 : level > maxLevel ? maxLevel : level;
+            const uint8_t* shade = shadeMap ? shadeMap + static_cast<uint32_t>(level) * 256u : IdentityShadeRow.data();
+            paint(blockTop + static_cast<size_t>(r) * FrameWidth, j, last, shade, depth, c0);
         }
-        if (r > f.r1) return;
-        r = FirstRow<false>(r, f.r1, f.number);
-        if (r > f.r1) return;
+        if (r <= r1) r = FirstRow<false>(r, r1, f.number);
+        if (r > r1) break;
     }
+    // Every row of the span keeps the surface's number now.
+    if (HasRun(keep)) FloorKeys.Extend(keep, f.r0, r1);
 }
 
 // A floor or ceiling column. Every row of the span is painted from this
@@ -117,38 +171,22 @@ template <typename MakePainter>
 // on column 160. make() gives the row painter, which is made only when some
 // row needs painting: paint(row pixels of the block, first place, last
 // place, shade row, depth, block offset).
-template <typename RelHeight, typename MakePainter>
-inline void FloorColumn(DrawObj& d, int32_t value, RelHeight relHeightOf, int32_t rowFrom, int32_t rowTo,
-                        MakePainter make) {
+//
+// Most calls find every row painted: a span inside its surface's run of rows
+// returns here at once, before anything else is looked at.
+template <int32_t (*RelHeightOf)(int32_t), typename MakePainter>
+inline void FloorColumn(DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo, MakePainter make) {
     // The column must be the one swept, inside the frame and the view window.
     const int32_t x = d.column;
     RowSpan s;
     if (x != CurrentColumnOffset + 160 || static_cast<uint32_t>(x) >= uint32_t(FrameWidth) || x > ViewWindow.right ||
         !s.Make(d, rowFrom, rowTo))
         return;
-    const int32_t relHeight = relHeightOf(value);
-    FloorSpan f{&d, value, relHeight, HorizonOffset(), CurrentColumnOffset & ~15, CurrentColumnOffset & 15,
-                s.r0, s.r1, FloorKeyTable::NoSurface, false};
-    f.mayPass = f.j != 0 && d.room;
-    if (d.room) f.number = FloorKeys.Number(d.room, f.c0, relHeight, f.horizon);
-    if (f.mayPass) {
-        if (f.number == FloorKeyTable::Unnumbered) {
-            while (f.r <= f.r1 && SameSurface(f, f.r)) ++f.r;
-        } else {
-            f.r = FirstRow<false>(f.r, f.r1, f.number);
-        }
-        if (f.r > f.r1) return;
-    }
-    PaintFloorRows(f, make);
-}
-
-// Relative heights: the flat floors from the eye's 16.16 height, the
-// textured ones from its whole part.
-int32_t FlatRelHeight(int32_t value) {
-    return Saturate32(static_cast<int64_t>(value) * 65536 - TheCamera.eyeYFixed);
-}
-int32_t TexturedRelHeight(int32_t value) {
-    return Saturate32((static_cast<int64_t>(value) - TheCamera.eyeY) * 65536);
+    const int32_t c0 = CurrentColumnOffset & ~15, j = CurrentColumnOffset & 15;
+    const uint16_t number =
+        d.room ? FloorKeys.Number(d.room, c0, RelHeightOf(value), FloorKeys.Horizon()) : FloorKeyTable::NoSurface;
+    if (j != 0 && d.room && FloorKeys.Covers(number, s.r0, s.r1)) return;
+    PaintFloorRows<RelHeightOf>(d, value, SpanRows{int16_t(s.r0), int16_t(s.r1), number}, make);
 }
 
 // Fills the n pixels (1 to 16) from p on with c: two stores that may
@@ -168,7 +206,7 @@ void FillShort(uint8_t* p, int32_t n, uint8_t c) {
 }
 
 void FlatFloor(uint8_t colour, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
-    FloorColumn(d, value, FlatRelHeight, rowFrom, rowTo, [colour] {
+    FloorColumn<FlatRelHeight>(d, value, rowFrom, rowTo, [colour] {
         return [colour](uint8_t* row, int32_t j, int32_t last, const uint8_t* shade, int32_t, int32_t) {
             FillShort(row + j, last + 1 - j, shade[colour]);
         };
@@ -224,7 +262,7 @@ void TextureSpan(uint8_t* from, int32_t n, const uint8_t* shade, const uint8_t* 
 // `scale` s draws the picture 2^s times larger.
 void TexturedFloor(const Image& img, int32_t scale, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
     if (!img.pixels || scale < ScaledTexture::MinScale || scale > ScaledTexture::MaxScale) return;
-    FloorColumn(d, value, TexturedRelHeight, rowFrom, rowTo, [&img, scale] {
+    FloorColumn<TexturedRelHeight>(d, value, rowFrom, rowTo, [&img, scale] {
         return [pixels = img.pixels.get(), wMask = static_cast<uint32_t>(img.widthMask),
                 hMask = static_cast<uint32_t>(img.heightMask), log2H = img.log2Height,
                 sn = int64_t(TheCamera.viewSin), cs = int64_t(TheCamera.viewCos),

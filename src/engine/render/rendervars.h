@@ -72,6 +72,8 @@ extern FloorRowEntry FloorRowCache[FrameHeight];
 //   Unnumbered          not known here: the entry itself says (rows left out
 //                       of an emptying, and surfaces the table had no room
 //                       left for).
+// Each number also has a run of rows known to keep it, which lets the many
+// columns that find all their rows painted pass over them in one test.
 class FloorKeyTable {
 public:
     static constexpr uint16_t NoSurface = 0;
@@ -95,13 +97,48 @@ public:
             if (s.stamp != stamp_) {
                 if (used_ == MaxSurfaces) return Unnumbered;
                 s = Slot{room, relHeight, ++used_, place, stamp_};
+                runs_[s.number] = Run{};
                 return s.number;
             }
             if (s.room == room && s.relHeight == relHeight && s.place == place) return s.number;
         }
     }
+    // Whether rows r0..r1 (inside the frame) lie in the run of the number:
+    // rows known to keep that number, so that a column of the surface passes
+    // over all of them without looking at each. Never for NoSurface or
+    // Unnumbered.
+    bool Covers(uint16_t number, int32_t r0, int32_t r1) const {
+        const Run u = runs_[number & RunMask];
+        return r0 >= u.lo && r1 <= u.hi;
+    }
+    // Rows r0..r1 (inside the frame) all keep the number now, a real one:
+    // they join its run when they meet it, or else become its run.
+    void Extend(uint16_t number, int32_t r0, int32_t r1) {
+        Run& u = runs_[number & RunMask];
+        if (u.lo <= r1 + 1 && r0 <= u.hi + 1) {
+            u.lo = static_cast<uint8_t>(r0 < u.lo ? r0 : u.lo);
+            u.hi = static_cast<uint8_t>(r1 > u.hi ? r1 : u.hi);
+        } else {
+            u = Run{static_cast<uint8_t>(r0), static_cast<uint8_t>(r1)};
+        }
+    }
+    // A row is about to lose the number: the number's run, which may hold
+    // the row, is given up. Any key may be passed.
+    void Drop(uint16_t number) { runs_[number & RunMask] = Run{}; }
+
+    // HorizonOffset(), worked out again only when the camera's pitch is not
+    // the one it was last worked out for since the emptying.
+    int32_t Horizon() {
+        if (TheCamera.pitch != horizonPitch_) {
+            horizonPitch_ = TheCamera.pitch;
+            pitchHorizon_ = HorizonOffset();
+        }
+        return pitchHorizon_;
+    }
+
     // Forgets every number.
     void Clear() {
+        horizonPitch_ = INT64_MIN;
         used_ = 0;
         if (++stamp_ != 0) return;
         for (Slot& s : slots_) s = Slot{};
@@ -122,6 +159,18 @@ private:
         uint8_t stamp = 0;  // the slot is in use while it equals stamp_
     };
     Slot slots_[Slots];
+    // A run of rows a number; none when lo > hi, as for the empty one, whose
+    // lo lies above every frame row. Numbers run from 1 to MaxSurfaces, so
+    // NoSurface and Unnumbered (taken by RunMask to the last place) keep
+    // empty ones.
+    static_assert(FrameHeight <= 255 && MaxSurfaces < Slots - 1);
+    static constexpr uint16_t RunMask = Slots - 1;
+    struct Run {
+        uint8_t lo = 255, hi = 0;
+    };
+    Run runs_[Slots];
+    int64_t horizonPitch_ = INT64_MIN;  // no pitch: none asked for yet
+    int32_t pitchHorizon_ = 0;
     int32_t horizon_ = 0;
     uint16_t used_ = 0;
     uint8_t stamp_ = 1;
@@ -140,6 +189,7 @@ inline void ForgetFloorRows(int32_t bottom, int32_t top) {
     for (int32_t r = bottom; r <= top; ++r) {
         FloorRowCache[r].room = nullptr;
         FloorRowCache[r].block = FloorRowEntry::NoBlock;
+        FloorKeys.Drop(FloorRowKeys[r]);
         FloorRowKeys[r] = FloorKeyTable::NoSurface;
     }
 }

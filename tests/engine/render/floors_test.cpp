@@ -90,6 +90,56 @@ TEST_F(FloorTest, AnotherRoomOrHeightInTheSameBlockPaintsAgain) {
     EXPECT_NE(At(171, 10), Sentinel);
 }
 
+// Once a column finds all its rows painted by its surface, later columns of
+// the block pass over them at once; a row that another surface, a flat wall
+// or the sky took in between is painted again, and the rows around it are
+// still passed over.
+TEST_F(FloorTest, ARowTakenInsideAPaintedRunIsPaintedAgain) {
+    Poly wall(77);
+    auto sky = TestImage(16, 16, 100);
+    enum class Taker { OtherRoom, FlatWall, Sky };
+    struct Case {
+        const char* name;
+        Taker taker;
+        int32_t row;  // taken at column 162
+    };
+    for (const Case& c : {Case{"another room", Taker::OtherRoom, 10}, Case{"a flat wall", Taker::FlatWall, 15},
+                          Case{"the sky", Taker::Sky, 3}}) {
+        SCOPED_TRACE(c.name);
+        std::memset(FrameBuffer, Sentinel, sizeof FrameBuffer);
+        ClearFloorRows(0, FrameHeight - 1);
+        SetRoom(RoomA());
+        for (int32_t x : {160, 161}) {  // painted, then found painted
+            AtColumn(x);
+            Columns::ImageFloorTextured(*floor, d, 0, 0, Rows(20));
+        }
+        AtColumn(162);
+        switch (c.taker) {
+            case Taker::OtherRoom:
+                SetRoom(RoomB());
+                Columns::ImageFloorTextured(*floor, d, 0, Rows(c.row), Rows(c.row + 1));
+                SetRoom(RoomA());
+                break;
+            case Taker::FlatWall: Columns::PolyWallShaded(wall, d, 0, Rows(c.row), Rows(c.row + 1)); break;
+            case Taker::Sky: Columns::Sky(*sky, d, 0, Rows(c.row), Rows(c.row + 1)); break;
+        }
+        for (int32_t x : {163, 164}) {
+            Put(x, c.row) = Sentinel;
+            Put(x, c.row + 1) = Sentinel;
+            AtColumn(x);
+            Columns::ImageFloorTextured(*floor, d, 0, 0, Rows(20));
+        }
+        EXPECT_NE(At(163, c.row), Sentinel);      // painted again
+        EXPECT_EQ(At(163, c.row + 1), Sentinel);  // its neighbour still passed over
+        EXPECT_EQ(At(164, c.row), Sentinel);      // and then passed over itself
+        // Rows beyond the ones painted are painted.
+        Put(165, 21) = Sentinel;
+        AtColumn(165);
+        Columns::ImageFloorTextured(*floor, d, 0, 0, Rows(24));
+        EXPECT_NE(At(165, 21), Sentinel);
+    }
+}
+
 // The cache numbers the surfaces of one horizon; rows painted under another
 // are looked up in their entries, and pass or paint just the same.
 TEST_F(FloorTest, AnotherHorizonInTheSameBlockPaintsAgainAndThenPasses) {
