@@ -181,6 +181,10 @@ TEST_F(CameraSweep, FramesThatLeftAColumnOpen) {
         // The first column's ray passes a hair left of three walls' shared
         // end, where their lines' order is the reverse of theirs.
         {"ray beside a shared end", 1402, {63266816, 65806336, 1225228, 522, -29}},
+        // A wall of no length the lattice made where two corners met: the
+        // walk took every eye to be in front of it.
+        {"splitter of no length", 2410, {125603840, 60948480, 2993329, 750, -17}},
+        {"splitter of no length, wide", 2410, {126283776, 11317248, 1537592, 530, 22}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

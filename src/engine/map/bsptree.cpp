@@ -64,6 +64,9 @@ int BSPNode::PointSide(int32_t x, int32_t z) const {
 
 int BSPNode::ExactSide(int32_t x, int32_t z) const {
     const int64_t dx = int64_t(x2) - x1, dz = int64_t(z2) - z1;
+    // A splitter of no length has no line; the compiler sorted the nodes
+    // below it by the vertical rule, so the walk takes the eye's side by it.
+    if (dx == 0 && dz == 0) return x <= x1 ? 1 : 0;
     const int64_t cross = dx * (int64_t(z) - z1) - dz * (int64_t(x) - x1);
     if (cross == 0) return 1;  // on the line: in front
     // Above the line is to the left of a segment running toward +x; the

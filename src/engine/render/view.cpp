@@ -175,12 +175,41 @@ int ProjectSegmentX(int32_t& x1, int32_t& x2, ViewSegment& seg) {
     return 1;
 }
 
+namespace {
+
+// n / z truncated toward zero for 0 < z < 2^31, held to 2^64 in size where
+// it is larger (120 rows plus that saturates to the same row either way).
+// Where the quotient fits 64 bits the high word of |n| is below z, and one
+// 128-by-64 division of the machine gives it exactly; the library's 128-bit
+// division would work it out in general.
+__int128 DivideByDepth(__int128 n, uint64_t z) {
+    using U = unsigned __int128;
+    const bool negative = n < 0;
+    const U size = negative ? U(0) - U(n) : U(n);
+    const uint64_t high = uint64_t(size >> 64), low = uint64_t(size);
+    U q;
+    if (high >= z) {
+        q = U(1) << 64;
+    } else {
+#if defined(__x86_64__)
+        uint64_t quotient, remainder;
+        __asm__("divq %[d]" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), [d] "rm"(z) : "cc");
+        q = quotient;
+#else
+        q = size / z;
+#endif
+    }
+    return negative ? -__int128(q) : __int128(q);
+}
+
+}  // namespace
+
 int ProjectHeights(int32_t& row1, int32_t& row2, int32_t& step, const ViewSegment& seg, int32_t width, int32_t h) {
     const __int128 dh = int64_t(h) - TheCamera.eyeY;
     const __int128 t = ViewPitchTan();
     auto row = [&](int32_t Z) {
-        const __int128 z = Z > 0 ? Z : 1;
-        return Saturate32(__int128(120) * 65536 + ((z * t + dh * (__int128(1) << 32)) * 256) / z);
+        const int64_t z = Z > 0 ? Z : 1;
+        return Saturate32(__int128(120) * 65536 + DivideByDepth((z * t + dh * (__int128(1) << 32)) * 256, uint64_t(z)));
     };
     row1 = row(seg.Z1);
     row2 = row(seg.Z2);

@@ -93,6 +93,10 @@ TEST_F(BSPTest, ExactSideDiffersFromTheRoundedOneOnlyNextToTheLine) {
         {"vertical drawn downward, east", 10, 5, 10, -5, 11, 0, 0, 0},
         {"horizontal drawn westward, below", 10, 5, -10, 5, 0, 4, 0, 0},
         {"descending drawn westward, above", 100, 0, 0, 50, 10, 46, 1, 1},
+        // A wall of no length: no line, the vertical rule for both.
+        {"no length, east", 10, 5, 10, 5, 11, 900, 0, 0},
+        {"no length, west", 10, 5, 10, 5, 9, -900, 1, 1},
+        {"no length, on its point", 10, 5, 10, 5, 10, 5, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

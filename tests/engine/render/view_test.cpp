@@ -1,6 +1,8 @@
 // View cone, transform, clipping and projection.
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "engine/render/view.h"
 #include "fixture.h"
@@ -180,6 +182,40 @@ TEST_F(ViewTest, ProjectionOrdersEndsAndLimitsRows) {
     EXPECT_EQ(ProjectHeights(r1, r2, step, clipped, 10 << 16, 50), 1);
     Eye(0, 0, 50, 0, -300);
     EXPECT_EQ(ProjectHeights(r1, r2, step, clipped, 10 << 16, 50), -1);
+}
+
+// The rows against the quotient worked out in full 128-bit arithmetic, for
+// every pitch the view takes, depths from the least to the largest and
+// height differences from none to the largest in both directions.
+TEST_F(ViewTest, RowsAreTheTruncatedQuotientForEveryPitchAndDepth) {
+    std::vector<int32_t> depths = {1, 2, 3, 255, 256, 257, 511, 4095, 65535, 65536, 65537, 1 << 20, NearPlane,
+                                   NearPlane + 1, INT32_MAX - 1, INT32_MAX};
+    std::vector<int32_t> heights = {0, 1, -1, 2, 50, -50, 1000, -1000, 30000, -30000, INT32_MAX, INT32_MIN};
+    std::mt19937 rng(7);
+    for (int i = 0; i < 24; ++i) depths.push_back(int32_t(rng() >> 1));
+    for (int i = 0; i < 12; ++i) heights.push_back(int32_t(rng()));
+    for (const int32_t eyeY : {0, 0x12345, -0x7654321}) {
+        for (int32_t pitch = -MaxViewPitch; pitch <= MaxViewPitch; ++pitch) {
+            SetCamera(TheCamera, 0, 0, eyeY, 0, pitch);
+            const __int128 t = ViewPitchTan();
+            for (const int32_t h : heights) {
+                const __int128 dh = int64_t(h) - TheCamera.eyeY;
+                for (const int32_t z : depths) {
+                    ViewSegment seg;
+                    seg.Z1 = z;
+                    seg.Z2 = depths[(size_t(z) + size_t(pitch) * 7) % depths.size()];
+                    int32_t r1, r2, step;
+                    ProjectHeights(r1, r2, step, seg, 10 << 16, h);
+                    for (const auto& [Z, row] : {std::pair{seg.Z1, r1}, std::pair{seg.Z2, r2}}) {
+                        const __int128 q = ((__int128(Z) * t + dh * (__int128(1) << 32)) * 256) / Z;
+                        const __int128 want = __int128(120) * 65536 + q;
+                        const int32_t expected = want > INT32_MAX ? INT32_MAX : want < INT32_MIN ? INT32_MIN : int32_t(want);
+                        ASSERT_EQ(row, expected) << "pitch " << pitch << " h " << h << " depth " << Z << " eye " << eyeY;
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
