@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "engine/render/columns.h"
 #include "engine/render/drawtable.h"
 #include "engine/render/rendervars.h"
 #include "foundation/fixed.h"
@@ -42,6 +43,38 @@ void UpdateTexColumn(DrawObj& d) {
 
 namespace {
 
+// The floor and ceiling routines that begin by working out the part's rows
+// in the column and return at once, touching nothing, when there are none.
+// Entries that hand the column on to another picture, or refuse the picture
+// as a floor, are not among them: they are always called.
+[[gnu::noinline]] bool RareReturnsOnEmptySpan(TextureDrawEntry r) {
+    using namespace Columns;
+    return r == PolyFloorFlat || r == ScaledFloor || r == PolyFloorEdged || r == Sky;
+}
+inline bool ReturnsOnEmptySpan(TextureDrawEntry r) {
+    using namespace Columns;
+    // The picture floors of the three detail levels, one test each.
+    if (r == ImageFloorTextured) return true;
+    if (r == ImageFloorFlat) return true;
+    if (r == ImageFloorEdged) return true;
+    return RareReturnsOnEmptySpan(r);
+}
+
+// A floor or ceiling part of the column. About half of them come to no row
+// of the column: a floor whose top edge lies at or below the lowest row
+// still open (nearer floors and walls have filled the rows below it), a
+// ceiling whose bottom edge lies above the highest one. Those calls are
+// skipped here when the routine would return at once anyway; the test is a
+// part of the routine's own, so it never skips a call that paints.
+template <bool IsFloor>
+inline void DrawSurface(const DrawPart& p, DrawObj& d, int32_t value, int32_t rowFrom, int32_t rowTo) {
+    if (!p.picture) return;
+    const bool empty = IsFloor ? int64_t(rowTo) <= int64_t(d.clipBottom) * 65536
+                               : int64_t(rowFrom) > int64_t(d.clipTop) * 65536;
+    if (empty && ReturnsOnEmptySpan(p.routine)) return;
+    p.routine(*p.picture, d, value, rowFrom, rowTo);
+}
+
 template <uint32_t P>
 void DrawPartsOf(DrawObj& d) {
     using namespace DrawFlag;
@@ -53,11 +86,11 @@ void DrawPartsOf(DrawObj& d) {
     }
     DrawingSurfacePart = true;
     if constexpr ((P & Floor) != 0)
-        if (d.floor.picture) d.floor.routine(*d.floor.picture, d, d.floorHeight, IntToFixed(ViewWindow.bottom - 2),
-                        (P & Lower) ? d.rows[LowerBottom] : d.rows[MiddleBottom]);
+        DrawSurface<true>(d.floor, d, d.floorHeight, IntToFixed(ViewWindow.bottom - 2),
+                    (P & Lower) ? d.rows[LowerBottom] : d.rows[MiddleBottom]);
     if constexpr ((P & Ceiling) != 0)
-        if (d.ceiling.picture) d.ceiling.routine(*d.ceiling.picture, d, d.ceilingHeight,
-                          (P & Upper) ? d.rows[UpperTop] : d.rows[MiddleTop], IntToFixed(ViewWindow.top + 2));
+        DrawSurface<false>(d.ceiling, d, d.ceilingHeight, (P & Upper) ? d.rows[UpperTop] : d.rows[MiddleTop],
+                    IntToFixed(ViewWindow.top + 2));
     DrawingSurfacePart = false;
     if constexpr ((P & Middle) != 0)
         if (d.middle.picture) d.middle.routine(*d.middle.picture, d, d.middle.offset, d.rows[MiddleBottom], d.rows[MiddleTop]);

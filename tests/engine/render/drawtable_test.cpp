@@ -4,6 +4,7 @@
 
 #include "engine/render/columns.h"
 #include "engine/render/drawtable.h"
+#include "foundation/except.h"
 #include "foundation/fixed.h"
 #include "fixture.h"
 
@@ -319,6 +320,31 @@ TEST_F(DrawTableTest, TextureColumnsAreTheWholeUnitsAlongTheWallForEveryDistance
                     << "angle " << angle << " difference " << n;
             }
         }
+    }
+}
+
+// A floor part whose rows are all outside the column paints nothing, but a
+// picture that cannot be a floor is refused whether its rows are there or not.
+TEST_F(DrawTableTest, AFloorThatCannotBeOneIsRefusedEvenWithoutRows) {
+    ViewWindow = ViewWindows[0];
+    WallSprite ws(16, 16);
+    const int32_t floorStart = ViewWindow.bottom - 2;
+    for (const int32_t bandBottom : {floorStart, floorStart + 30}) {  // no floor rows, then 30
+        SCOPED_TRACE(bandBottom);
+        DrawObj* o = Piece(100, 100, 10, bandBottom, 100, &red);
+        ASSERT_NE(o, nullptr);
+        o->clipBottom = 0;
+        o->clipTop = FrameHeight - 1;
+        o->flags |= DrawFlag::Floor;
+        o->floor = {0, &ws, WallSprite::DrawTable.entry[4]};
+        o->drawRoutine = PartRoutine(o->flags);
+        EXPECT_THROW(o->drawRoutine(*o), panic);
+        DrawingSurfacePart = false;
+        o->floor = {0, &green, Columns::PolyFloorFlat};
+        CurrentColumnOffset = o->column - 160;
+        o->drawRoutine(*o);
+        EXPECT_EQ(At(100, 10), bandBottom == floorStart ? 10 : 20);  // the wall, or the floor below it
+        TheObjPool.GiveBack(o);
     }
 }
 
