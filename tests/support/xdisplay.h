@@ -145,9 +145,18 @@ public:
         if (Run({"timeout", std::to_string(seconds), "xdotool", "search", "--sync", "--name", name, "windowfocus",
                  "--sync"}) != 0)
             return false;
-        std::this_thread::sleep_for(300ms);
-        Keys({key});
-        return true;
+        // A key sent before the box is ready for input is lost on a loaded
+        // machine: press again until the box has gone.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            std::this_thread::sleep_for(300ms);
+            Keys({key});
+            for (int poll = 0; poll < 20; ++poll) {
+                if (Run({"xdotool", "search", "--onlyvisible", "--name", name}) != 0) return true;
+                std::this_thread::sleep_for(250ms);
+            }
+            Run({"timeout", "10", "xdotool", "search", "--onlyvisible", "--name", name, "windowfocus", "--sync"});
+        }
+        return false;
     }
 
 private:
