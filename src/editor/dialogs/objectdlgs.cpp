@@ -318,7 +318,13 @@ void OnNumber(Dlg* dlg, QLineEdit* edit, Store store) {
 
 }  // namespace
 
-RoomEditDlg::RoomEditDlg(QWidget* parent, GameObj* object) : ObjectEditDialog(parent, Resource, "ROOM EDIT") {
+void TexturedEditDialog::Reshow() {
+    const int32_t mode = mode_;
+    Refresh();
+    if (mode >= 0) ShowTexture(mode);
+}
+
+RoomEditDlg::RoomEditDlg(QWidget* parent, GameObj* object) : TexturedEditDialog(parent, Resource, "ROOM EDIT") {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     QLineEdit* floor = NumberEdit(10705);
@@ -370,12 +376,6 @@ RoomEditDlg::RoomEditDlg(QWidget* parent, GameObj* object) : ObjectEditDialog(pa
 
 bool RoomEditDlg::Accepts(const GameObj* object) const { return dynamic_cast<const Room*>(object) != nullptr; }
 
-void RoomEditDlg::Reshow() {
-    const int32_t mode = mode_;
-    Refresh();
-    if (mode >= 0) ShowTexture(mode);
-}
-
 void RoomEditDlg::ShowTexture(int32_t mode) {
     auto* room = static_cast<Room*>(object_);
     if (!room) return;
@@ -398,7 +398,7 @@ void RoomEditDlg::Refresh() {
     Control<QLineEdit>(*this, 10701)->setText(QString::number(room->light));
 }
 
-WallEditDlg::WallEditDlg(QWidget* parent, GameObj* object) : ObjectEditDialog(parent, Resource, "Wall") {
+WallEditDlg::WallEditDlg(QWidget* parent, GameObj* object) : TexturedEditDialog(parent, Resource, "Wall") {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     QLineEdit* light = NumberEdit(10507);
@@ -455,12 +455,6 @@ WallEditDlg::WallEditDlg(QWidget* parent, GameObj* object) : ObjectEditDialog(pa
 }
 
 bool WallEditDlg::Accepts(const GameObj* object) const { return dynamic_cast<const StdWall*>(object) != nullptr; }
-
-void WallEditDlg::Reshow() {
-    const int32_t mode = mode_;
-    Refresh();
-    if (mode >= 0) ShowTexture(mode);
-}
 
 void WallEditDlg::ShowTexture(int32_t mode) {
     auto* wall = static_cast<StdWall*>(object_);

@@ -80,42 +80,46 @@ protected:
     QMenu* textureMenu_;
 };
 
-class RoomEditDlg : public ObjectEditDialog {
+// The room and wall inspectors: a texture mode picks the part whose picture
+// the texture buttons show and the texture actions change.
+class TexturedEditDialog : public ObjectEditDialog {
+public:
+    using ObjectEditDialog::ObjectEditDialog;
+    int32_t TextureMode() const { return mode_; }
+
+protected:
+    int32_t ActionValue() const override { return mode_; }
+    // Shows the object again, on the part it showed.
+    void Reshow() override;
+    virtual void ShowTexture(int32_t mode) = 0;
+
+    int32_t mode_ = -1;
+};
+
+class RoomEditDlg : public TexturedEditDialog {
 public:
     static constexpr int Resource = 10700;
     explicit RoomEditDlg(QWidget* parent, GameObj* object = nullptr);
-    int32_t TextureMode() const { return mode_; }
 
 protected:
     bool Accepts(const GameObj* object) const override;
     const char* RefusalText() const override { return "RoomEditDialog - No a valid Room"; }
     ToolSet::Index EditTool() const override { return ToolSet::RoomEdit; }
     void Refresh() override;
-    int32_t ActionValue() const override { return mode_; }
-    void Reshow() override;
-
-private:
-    void ShowTexture(int32_t mode);
-    int32_t mode_ = -1;
+    void ShowTexture(int32_t mode) override;
 };
 
-class WallEditDlg : public ObjectEditDialog {
+class WallEditDlg : public TexturedEditDialog {
 public:
     static constexpr int Resource = 10500;
     explicit WallEditDlg(QWidget* parent, GameObj* object = nullptr);
-    int32_t TextureMode() const { return mode_; }
 
 protected:
     bool Accepts(const GameObj* object) const override;
     const char* RefusalText() const override { return "WallEditDialog - No a valid Wall"; }
     ToolSet::Index EditTool() const override { return ToolSet::WallEdit; }
     void Refresh() override;
-    int32_t ActionValue() const override { return mode_; }
-    void Reshow() override;
-
-private:
-    void ShowTexture(int32_t mode);
-    int32_t mode_ = -1;
+    void ShowTexture(int32_t mode) override;
 };
 
 class ThingEditDlg : public ObjectEditDialog {
