@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 
 #include "editcore/mapedit.h"
@@ -19,7 +20,10 @@
 #include "editor/dialogs/dialogkit.h"
 #include "editor/dialogs/newtexdlgs.h"
 #include "platform/null/scripted_prompter.h"
+#include "engine/pictures/txload.h"
+#include "support/files.h"
 #include "support/qtapp.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -151,6 +155,32 @@ TEST_F(EditDlgTest, NewPictureDoneWithoutAConversionIsRefused) {
     SetPrompter(nullptr);
     ASSERT_EQ(prompts.Asked().size(), 1u);
     EXPECT_EQ(prompts.Asked()[0].text, "Unknown texture type!");
+    EXPECT_EQ(prompts.Asked()[0].caption, "ERROR");
+    EXPECT_EQ(front->floorTexture, floor);
+}
+
+TEST_F(EditDlgTest, APictureFileThatDoesNotReadIsReportedAndChangesNothing) {
+    TempDir dir;
+    const std::string savedDir = TexturesDirectory;
+    TexturesDirectory = dir.str() + "/";
+    std::filesystem::create_directories(dir.path() / "floors");
+    WriteText(dir.str() + "/floors/bad.img", "not a picture");
+    const EditPanelDialogs saved = PanelDialogs();
+    PanelDialogs().browseTexture = [](QWidget*, const std::string&, int) -> std::optional<std::string> {
+        return std::string("floors\\bad.img");
+    };
+    panel->SetTarget(FloorPick(), 8);
+    Texture* const floor = front->floorTexture;
+    ScriptedPrompter prompts;
+    SetPrompter(&prompts);
+    auto* item = panel->findChild<QAction*>(ControlName(213));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    SetPrompter(nullptr);
+    PanelDialogs() = saved;
+    TexturesDirectory = savedDir;
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked()[0].text.rfind("Can't load floors\\bad.img", 0), 0u) << prompts.Asked()[0].text;
     EXPECT_EQ(prompts.Asked()[0].caption, "ERROR");
     EXPECT_EQ(front->floorTexture, floor);
 }

@@ -436,8 +436,10 @@ void EditDlg::RoomLight() {
 void EditDlg::EvSliderValue(int value) { model_.SetRoomLight(static_cast<int16_t>(value)); }
 
 void EditDlg::ApplyName(const std::string& name) {
-    TextureFile& pictures = model_.Map().Pictures();
-    Report(model_.ApplyPicture(pictures.Get(name)));
+    // A file that does not read as a picture is reported and changes nothing.
+    Texture* picture = GetChosenTexture(model_.Map().Pictures(), name);
+    if (!picture) return;
+    Report(model_.ApplyPicture(picture));
     SetupControls();
 }
 
